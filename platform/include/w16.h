@@ -1,0 +1,8 @@
+// The w16 platform layer: KERNEL, GDI, USER, the common dialogs and the
+// custom controls, on Linux.
+#pragma once
+
+#include "w16/types.h"
+#include "w16/accounting.h"
+#include "w16/kernel.h"
+#include "w16/gdi.h"
