@@ -64,7 +64,7 @@ void* handleObject(HANDLE h, int kind) {
     return e.kind == kind ? e.object : nullptr;
 }
 
-int handleKind(HANDLE h) { return h ? table().entries[h].kind : W16_OBJ_FREE; }
+int handleKind(HANDLE h) { return h ? static_cast<int>(table().entries[h].kind) : static_cast<int>(W16_OBJ_FREE); }
 
 bool handleIsStock(HANDLE h) { return h && table().entries[h].stock; }
 
