@@ -6,3 +6,4 @@
 #include "w16/accounting.h"
 #include "w16/kernel.h"
 #include "w16/gdi.h"
+#include "w16/module.h"

@@ -25,9 +25,11 @@ struct Table {
     }
 };
 
+// Never destroyed: libraries release their objects from their own exit
+// code, which may run after this file's static destructors would have.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 }  // namespace
@@ -79,7 +81,8 @@ int W16ObjectCount(int kind) {
 
 namespace {
 bool countsAsLeak(int kind) {
-    return kind != W16_OBJ_FREE && kind != W16_OBJ_SELECTOR && kind != W16_OBJ_MODULE;
+    return kind != W16_OBJ_FREE && kind != W16_OBJ_SELECTOR && kind != W16_OBJ_MODULE &&
+           kind != W16_OBJ_RESOURCE;
 }
 }  // namespace
 
@@ -94,7 +97,8 @@ const char* W16ObjKindName(int kind) {
     static const char* const names[W16_OBJ_KINDS] = {
         "free",    "global", "local",  "selector", "file",     "dc",     "pen",
         "brush",   "font",   "bitmap", "palette",  "region",   "metafile", "metadc",
-        "icon",    "cursor", "window", "timer",    "menu",     "module", "prop"};
+        "icon",    "cursor", "window", "timer",    "menu",     "module", "prop",
+        "resource"};
     return kind >= 0 && kind < W16_OBJ_KINDS ? names[kind] : "?";
 }
 

@@ -27,6 +27,7 @@ enum W16ObjKind : int {
     W16_OBJ_MENU,
     W16_OBJ_MODULE,
     W16_OBJ_PROP,
+    W16_OBJ_RESOURCE,  // resource handles of modules (static; not leaks)
     W16_OBJ_KINDS
 };
 
