@@ -24,6 +24,12 @@ namespace w16 {
 
 // Largest picture decoded, in pixels (also bounds every allocation here).
 inline constexpr int64_t kDibMaxPixels = int64_t(1) << 28;
+// Pictures above this many pixels decode only from complete BI_RGB data, so
+// that a few bytes of input cannot ask for a huge allocation.
+inline constexpr int64_t kDibLenientPixels = int64_t(1) << 22;
+// Compression with explicit colour masks (after a 40-byte header, or in a
+// longer header).
+inline constexpr uint32_t kBiBitfields = 3;
 
 // A validated DIB header and its colour table.
 struct DibHeader {
@@ -31,9 +37,12 @@ struct DibHeader {
     int32_t height = 0;        // rows, always > 0
     bool topDown = false;      // first stored row is the top one
     int bitCount = 0;          // 1, 4, 8, 16 (5-5-5), 24 or 32
-    uint32_t compression = BI_RGB;  // BI_RGB, BI_RLE8 (8 bpp) or BI_RLE4 (4 bpp)
+    // BI_RGB, BI_RLE8 (8 bpp), BI_RLE4 (4 bpp) or kBiBitfields (16 / 32 bpp)
+    uint32_t compression = BI_RGB;
     size_t headerBytes = 0;    // 12 (core header) or biSize (≥ 40)
-    size_t colorBytes = 0;     // bytes of the colour table as stored
+    // Bytes after the header up to the bits: the three kBiBitfields masks of
+    // a 40-byte header, then the colour table as stored.
+    size_t colorBytes = 0;
     uint32_t colorCount = 0;   // entries in the colour table (≤ 256)
     size_t rowBytes = 0;       // BI_RGB: one stored row, padded to 4 bytes
     // Bytes of bits: BI_RGB rowBytes × height; RLE biSizeImage (0: unknown).
@@ -41,6 +50,8 @@ struct DibHeader {
     // Resolved pixels (0x00RRGGBB) for every index the bit depth can hold;
     // indexes past the table read entry 0 (black when there is no table).
     uint32_t colors[256]{};
+    // 16 and 32 bpp: red, green and blue masks (BI_RGB: 5-5-5 and 8-8-8).
+    uint32_t masks[3]{};
 
     size_t bitsOffset() const { return headerBytes + colorBytes; }  // in a packed DIB
     size_t pixelCount() const { return size_t(width) * size_t(height); }
@@ -76,7 +87,9 @@ struct DibImage {
 // Decodes bits[0, bitsSize) as described by h into out. Short BI_RGB data
 // decodes the complete rows present; an RLE stream stops at its end-of-
 // bitmap code, at the end of the data or at the first code that would leave
-// the picture. Returns false only when no memory could be had.
+// the picture (runs past the end of a row are cut). Unset pixels hold
+// colour index 0. Returns false when no memory could be had, or for a
+// picture above kDibLenientPixels without complete BI_RGB data.
 // rowsDecoded (optional) receives the number of stored rows fully present
 // (BI_RGB) or touched (RLE).
 bool decodeDibBits(const DibHeader& h, const uint8_t* bits, size_t bitsSize, DibImage& out,
@@ -114,8 +127,8 @@ int setPackedDibToDevice(HDC dc, int x, int y, int w, int h, int xs, int ys, UIN
 HBRUSH createPackedDibPatternBrush(const uint8_t* packed, size_t size, UINT usage,
                                    HPALETTE pal = 0);
 
-// A bitmap (monochrome when mono, else colour) holding the image; unset
-// pixels become black. 0 when out of memory or handles.
+// A bitmap (monochrome when mono: nearest of black and white, else colour)
+// holding the image. 0 when out of memory or handles.
 HBITMAP bitmapFromDibImage(const DibImage& img, bool mono);
 
 }  // namespace w16
