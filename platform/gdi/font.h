@@ -194,7 +194,7 @@ struct RunPaint {
 IPoint drawRun(DC& dc, FontFace& face, const LOGFONT& lf, const TextRun& run, IPoint ref,
                UINT align, const RunPaint& paint);
 
-// Windows-1252 byte → Unicode code point (0 for the unassigned bytes).
+// ANSI code page (cp1252) byte → Unicode code point (0 for the unassigned bytes).
 uint32_t ansiToUnicode(uint8_t c);
 
 }  // namespace w16

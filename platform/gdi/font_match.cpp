@@ -97,8 +97,8 @@ void readDesignMetrics(FontFile& f) {
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     if (os2 && os2->version != 0xFFFF) {
-        // The cell the platform's font engine used: the Windows ascent and
-        // descent, which cover every glyph of the font.
+        // The cell the platform's font engine used: the OS/2 table's
+        // usWinAscent and usWinDescent, which cover every glyph of the font.
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             f.ascent = os2->usWinAscent;
             f.descent = os2->usWinDescent;
