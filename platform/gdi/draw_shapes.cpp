@@ -86,9 +86,8 @@ struct EllipsePath {
     // radial (dx, dy) (screen directions) meets the ellipse.
     double param(double dx, double dy) const {
         if (dx == 0 && dy == 0) dx = 1;
-        double u = a > 0 ? dx / a : (dx != 0 ? 1e300 * dx : 0);
-        double v = b > 0 ? -dy / b : (dy != 0 ? -1e300 * dy : 0);
-        return std::atan2(v, u);
+        // A flat ellipse is reached along its long axis.
+        return std::atan2(-dy / std::max(b, 1e-9), dx / std::max(a, 1e-9));
     }
     // Halves round up; the tolerance keeps cos(π/2) and sin(π) from
     // tipping a half the other way.
@@ -276,7 +275,7 @@ BOOL drawArcFigure(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int
     };
     auto inSector = [&](int32_t x, int32_t y) { return sector.contains(x, y); };
 
-    HBRUSH brush = kind == ArcKind::Arc ? HBRUSH(GetStockObject(NULL_BRUSH)) : d->st.brush;
+    const HBRUSH brush = d->st.brush;
     auto fillArea = [&](const EllipseScan& inner) {
         if (kind == ArcKind::Pie)
             paintRing(*d, static_cast<const EllipseScan*>(nullptr), inner, 0, brush, KeepAll{}, inSector);

@@ -87,6 +87,27 @@ TEST(Rectangle, DegenerateBoxes) {
     EXPECT_EQ(t.ascii(), rows({".....", ".#...", ".#...", ".#...", "....."}));
 }
 
+TEST(Rectangle, DottedOutlineRunsAroundTheBorderPixels) {
+    TinyDC t(14, 10);
+    Figure f(t, CreatePen(PS_DOT, 1, RGB(0, 0, 0)), CreateSolidBrush(RGB(255, 0, 0)));
+    SetBkMode(t.dc(), TRANSPARENT);
+    Rectangle(t.dc(), 1, 1, 13, 9);
+    int dots = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 14; ++x) {
+            bool border = (x == 1 || x == 12 || y == 1 || y == 8) && x >= 1 && x <= 12 && y >= 1 && y <= 8;
+            bool inside = x > 1 && x < 12 && y > 1 && y < 8;
+            COLORREF c = t.at(x, y);
+            if (border) {
+                EXPECT_NE(c, RGB(255, 0, 0)) << x << "," << y;
+                dots += c == RGB(0, 0, 0);
+            } else {
+                EXPECT_EQ(c, inside ? RGB(255, 0, 0) : RGB(255, 255, 255)) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(dots, 18);  // 36 border pixels, three on and three off
+}
+
 TEST(Ellipse, TinyBoxesExactPixels) {
     struct Case {
         int w, h;
