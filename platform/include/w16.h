@@ -6,4 +6,5 @@
 #include "w16/accounting.h"
 #include "w16/kernel.h"
 #include "w16/gdi.h"
+#include "w16/user.h"
 #include "w16/module.h"

@@ -1,0 +1,91 @@
+// The headless backend: host windows are records, pixels stay in USER's
+// surfaces, the clock is virtual and moves only when told, and waiting
+// jumps the clock to the deadline (so timers keep a program's own message
+// loop running deterministically).
+#include <cstdlib>
+
+#include "backends/backend.h"
+
+namespace w16 {
+
+struct HostWindow {
+    HWND hwnd = 0;
+    IRect rect;
+    HostShow show = HostShow::Hidden;
+};
+
+namespace {
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend() {
+        // W16_SCREEN=WIDTHxHEIGHT changes the screen size.
+        if (const char* s = std::getenv("W16_SCREEN")) {
+            char* end = nullptr;
+            long w = std::strtol(s, &end, 10);
+            if (end && (*end == 'x' || *end == 'X')) {
+                long h = std::strtol(end + 1, nullptr, 10);
+                if (w >= 64 && h >= 64 && w <= 16384 && h <= 16384) {
+                    width_ = static_cast<int32_t>(w);
+                    height_ = static_cast<int32_t>(h);
+                }
+            }
+        }
+    }
+
+    const char* name() const override { return "headless"; }
+    int32_t screenWidth() const override { return width_; }
+    int32_t screenHeight() const override { return height_; }
+    bool decoratesTopLevels() const override { return false; }
+
+    HostWindow* createWindow(HWND hwnd, const IRect& rect, const char*) override {
+        auto* w = new HostWindow;
+        w->hwnd = hwnd;
+        w->rect = rect;
+        return w;
+    }
+    void destroyWindow(HostWindow* w) override { delete w; }
+    void setWindowRect(HostWindow* w, const IRect& rect) override { w->rect = rect; }
+    void showWindow(HostWindow* w, HostShow show) override { w->show = show; }
+    void raiseWindow(HostWindow*) override {}
+    void setTitle(HostWindow*, const char*) override {}
+    // The surface is the picture; nothing to copy.
+    void present(HostWindow*, const Surface&, const IRect&) override {}
+
+    void setCursor(const CursorShape&) override {}
+    void warpPointer(int32_t, int32_t) override {}
+    void grabPointer(HostWindow*, bool) override {}
+    void beep() override {}
+
+    uint32_t now() override { return now_; }
+    bool advanceClock(uint32_t ms) override {
+        now_ += ms;
+        return true;
+    }
+    void pollEvents() override {}
+    bool waitEvents(bool hasDeadline, uint32_t deadline) override {
+        if (!hasDeadline) return false;
+        if (static_cast<int32_t>(deadline - now_) > 0) now_ = deadline;
+        return true;
+    }
+
+    void resetClock() { now_ = 0; }
+
+private:
+    int32_t width_ = 1024, height_ = 768;
+    uint32_t now_ = 0;
+};
+
+}  // namespace
+
+Backend* createHeadlessBackend() { return new HeadlessBackend; }
+
+// The headless clock goes back to 0 (tests); other backends keep theirs.
+bool headlessResetClock(Backend& b) {
+    auto* h = dynamic_cast<HeadlessBackend*>(&b);
+    if (!h) return false;
+    h->resetClock();
+    return true;
+}
+
+}  // namespace w16
