@@ -587,6 +587,9 @@ HGDIOBJ GetCurrentObject(HDC dc, int kind) {
     switch (kind) {
         case OBJ_PEN: return d->st.pen;
         case OBJ_BRUSH: return d->st.brush;
+        case OBJ_FONT: return d->st.font;
+        case OBJ_PAL: return d->st.palette;
+        case OBJ_BITMAP: return d->st.bitmap;
         default: return 0;
     }
 }

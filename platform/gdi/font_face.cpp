@@ -21,10 +21,11 @@ namespace {
 // Larger requests are drawn at this em size; glyph bitmaps stay bounded.
 constexpr int32_t kMaxEm = 1600;
 
-// Bits of TEXTMETRIC.tmPitchAndFamily. Bit 0 set means a variable pitch.
-constexpr BYTE kPitchVariable = 0x01;
-constexpr BYTE kPitchVector = 0x02;
-constexpr BYTE kPitchTrueType = 0x04;
+// Bit 0 of tmPitchAndFamily set means a variable pitch (the platform's
+// TMPF_FIXED_PITCH name notwithstanding).
+constexpr BYTE kPitchVariable = TMPF_FIXED_PITCH;
+constexpr BYTE kPitchVector = TMPF_VECTOR;
+constexpr BYTE kPitchTrueType = TMPF_TRUETYPE;
 
 int64_t mulDivRound(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;

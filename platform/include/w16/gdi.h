@@ -243,6 +243,9 @@ W16_API HGDIOBJ GetStockObject(int index);
 
 #define OBJ_PEN 1
 #define OBJ_BRUSH 2
+#define OBJ_PAL 5
+#define OBJ_FONT 6
+#define OBJ_BITMAP 7
 
 W16_API HPEN CreatePen(int style, int width, COLORREF color);
 W16_API HPEN CreatePenIndirect(const LOGPEN* lp);
@@ -481,6 +484,12 @@ W16_API BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, in
 #define FF_MODERN 0x30
 #define FF_SCRIPT 0x40
 #define FF_DECORATIVE 0x50
+
+// tmPitchAndFamily bits (bit 0 set means a variable-pitch font).
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
 
 #define ETO_GRAYED 0x0001
 #define ETO_OPAQUE 0x0002
