@@ -39,7 +39,8 @@ TEST(StockObjects, AreStableAndNeverDeleted) {
     EXPECT_TRUE(IsGDIObject(pen));
     LOGBRUSH lb{};
     ASSERT_EQ(GetObject(GetStockObject(LTGRAY_BRUSH), sizeof lb, &lb), (int)sizeof lb);
-    EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
+    COLORREF colour = lb.lbColor;  // packed field: copy before comparing
+    EXPECT_EQ(colour, RGB(192, 192, 192));
     EXPECT_EQ(GetStockObject(9), 0);
     EXPECT_EQ(W16LeakCount(), 0);  // stock objects are not counted
 }
