@@ -261,11 +261,7 @@ bool parseDibHeader(const uint8_t* data, size_t size, UINT usage, const PALETTEE
     return true;
 }
 
-size_t dibBitsBound(const DibHeader& h) {
-    if (h.compression != BI_RLE8 && h.compression != BI_RLE4) return h.imageBytes;
-    if (h.imageBytes) return h.imageBytes;
-    return size_t(h.height) * (2 * size_t(h.width) + 2) + 2;
-}
+size_t dibBitsBound(const DibHeader& h) { return h.imageBytes; }
 
 bool decodeDibBits(const DibHeader& h, const uint8_t* bits, size_t bitsSize, DibImage& out,
                    int32_t* rowsDecoded) {

@@ -65,8 +65,9 @@ struct DibHeader {
 bool parseDibHeader(const uint8_t* data, size_t size, UINT usage, const PALETTEENTRY* pal,
                     size_t palCount, DibHeader& out);
 
-// Upper bound on the bits a header can use; bounds calls that are given no
-// size (the public API). For RLE without biSizeImage: the worst encoding.
+// The bytes of bits a header describes; bounds the calls that are given no
+// size (the public API). RLE streams need biSizeImage there: without it
+// the answer is 0 and nothing is decoded.
 size_t dibBitsBound(const DibHeader& h);
 
 // A decoded picture, top row first.

@@ -3,7 +3,7 @@
 //
 // The public calls get pointers without lengths; they trust the header as
 // the platform does and read exactly what it describes (RLE streams up to
-// biSizeImage, or the worst-case encoding when it is 0).
+// biSizeImage; without it they draw nothing).
 #include <algorithm>
 #include <cstring>
 #include <limits>

@@ -316,6 +316,11 @@ TEST(DibDraw, UnsetRunLengthPixelsLeaveTheDestination) {
     TinyDC t(3, 2, RGB(0, 255, 0));
     StretchDIBits(t.dc(), 0, 0, 3, 2, 0, 0, 3, 2, bitsOf(dib), infoOf(dib), DIB_RGB_COLORS, SRCCOPY);
     EXPECT_EQ(t.ascii("G:00ff00 r:100000"), rows({"GGG", "rrG"}));
+    // Without biSizeImage the call has no length for the stream: nothing is read.
+    std::memset(&dib[20], 0, 4);
+    t.clear(RGB(0, 255, 0));
+    StretchDIBits(t.dc(), 0, 0, 3, 2, 0, 0, 3, 2, bitsOf(dib), infoOf(dib), DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(t.count(RGB(0, 255, 0)), 6);
 }
 
 TEST(DibDraw, SetDIBitsToDeviceDrawsABandOfRows) {
