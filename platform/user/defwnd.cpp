@@ -29,12 +29,15 @@ LRESULT ctlColor(HDC dc, int type) {
     return GetSysColorBrush(COLOR_WINDOW);
 }
 
-LRESULT setCursorDefault(Window* w, int ht, UINT mouseMsg) {
-    // The parent may choose first.
+// over: the window the pointer is in (wParam). A parent asked on behalf of
+// a child only passes the question up; the pointer's own window picks.
+LRESULT setCursorDefault(Window* w, HWND over, int ht, UINT mouseMsg) {
     if (w->isChild() && w->parent && !w->parent->isDesktop) {
-        if (sendTo(w->parent, WM_SETCURSOR, w->hwnd, MAKELPARAM(ht, mouseMsg))) return TRUE;
-        if (w->dead) return TRUE;
+        WndRef ref(w);
+        if (sendTo(w->parent, WM_SETCURSOR, over, MAKELPARAM(ht, mouseMsg))) return TRUE;
+        if (!ref.alive()) return TRUE;
     }
+    if (over != w->hwnd) return FALSE;
     switch (ht) {
         case HTCLIENT:
             if (w->cls && w->cls->cursor) {
@@ -194,7 +197,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 default: return 0;
             }
         case WM_SETCURSOR:
-            return setCursorDefault(w, static_cast<int16_t>(LOWORD(lParam)), HIWORD(lParam));
+            return setCursorDefault(w, wParam, static_cast<int16_t>(LOWORD(lParam)), HIWORD(lParam));
         case WM_MOUSEACTIVATE:
             if (w->isChild() && w->parent && !w->parent->isDesktop) {
                 LRESULT r = sendTo(w->parent, WM_MOUSEACTIVATE, wParam, lParam);

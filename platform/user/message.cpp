@@ -79,12 +79,18 @@ bool peekInternal(MSG* out, HWND hwnd, UINT first, UINT last, bool remove, bool 
             for (int guard = 0; guard < 100000; ++guard) {
                 Window* p = findPaintWindow(root);
                 if (!p) break;
+                // The frame first, also for programs that paint without
+                // BeginPaint.
+                if (p->ncPending) {
+                    WndRef ref(p);
+                    ncPaintNow(p);
+                    if (!ref.alive()) continue;
+                }
                 if (!p->update.empty()) {
                     *out = makeMsg(p->hwnd, WM_PAINT, 0, 0);
                     noteRetrieved(*out);
                     return true;
                 }
-                ncPaintNow(p);
                 if (hwnd && !(root = wnd(hwnd))) break;
             }
         }

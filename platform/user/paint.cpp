@@ -143,8 +143,14 @@ void invalidateClient(Window* w, const Region& rgn, bool erase, bool children) {
     addUpdate(w, rgn, erase);
     if (!children || (w->style & WS_CLIPCHILDREN)) return;
     for (Window* c : w->children) {
-        if (!(c->style & WS_VISIBLE) || !rgn.intersects(c->client)) continue;
+        if (!(c->style & WS_VISIBLE) || !rgn.intersects(c->rect)) continue;
+        // The parent will paint over the child's frame too.
+        if (!rgn.intersect(c->rect).subtract(Region(c->client)).empty() && isDrawable(c)) {
+            c->ncPending = true;
+            updatePaintFlag(c);
+        }
         Region cr = rgn.intersect(c->client);
+        if (cr.empty()) continue;
         cr.offset(-c->client.left, -c->client.top);
         invalidateClient(c, cr, erase, true);
     }
@@ -200,13 +206,28 @@ void exposeClientArea(Window* p, const Region& area, Window* skip) {
     }
 }
 
+namespace {
+// An ancestor without WS_CLIPCHILDREN is about to paint over the window:
+// erasing and framing it now would be undone, so they wait for its paint.
+bool ancestorPaintsOver(const Window* w) {
+    IRect r = w->rect;
+    for (const Window* a = w; a->parent && !a->parent->isDesktop; a = a->parent) {
+        const Window* p = a->parent;
+        if (p->style & WS_CLIPCHILDREN) return false;
+        if (p->update.intersects(r)) return true;
+        r = r.offset(p->client.left, p->client.top);
+    }
+    return false;
+}
+}  // namespace
+
 void flushPendingErase() {
     while (!g_eraseNow.empty()) {
         std::vector<HWND> list;
         list.swap(g_eraseNow);
         for (HWND h : list) {
             Window* w = wnd(h);
-            if (!w || !isDrawable(w)) continue;
+            if (!w || !isDrawable(w) || ancestorPaintsOver(w)) continue;
             WndRef ref(w);
             if (w->ncPending) ncPaintNow(w);
             if (ref.alive() && w->erasePending && !w->update.empty()) sendErase(w);
@@ -225,16 +246,28 @@ Region visibleRegion(Window* w, bool client, bool clipChildren) {
     r = r.intersect(top->surface->bounds());
     if (r.empty()) return Region();
     Region rgn(r);
+    // What covers the window is gathered first and taken away in one go.
+    std::vector<IRect> covers;
     for (Window* a = w; !a->isTopLevel(); a = a->parent) {
         if (!(a->style & WS_CLIPSIBLINGS)) continue;
+        IPoint o = parentOriginInSurface(a);
         for (Window* s : a->parent->children) {
             if (s == a) break;
-            if (s->style & WS_VISIBLE) rgn = rgn.subtract(Region(windowRectInSurface(s)));
+            if (!(s->style & WS_VISIBLE)) continue;
+            IRect sr = s->rect.offset(o.x, o.y).intersect(r);
+            if (!sr.empty()) covers.push_back(sr);
         }
     }
-    if (clipChildren && (w->style & WS_CLIPCHILDREN))
-        for (Window* c : w->children)
-            if (c->style & WS_VISIBLE) rgn = rgn.subtract(Region(windowRectInSurface(c)));
+    if (clipChildren && (w->style & WS_CLIPCHILDREN)) {
+        IRect cs = clientRectInSurface(w);  // children are placed in the client area
+        for (Window* c : w->children) {
+            if (!(c->style & WS_VISIBLE)) continue;
+            IRect cr = c->rect.offset(cs.left, cs.top).intersect(r);
+            if (!cr.empty()) covers.push_back(cr);
+        }
+    }
+    if (covers.size() == 1) rgn = rgn.subtract(Region(covers[0]));
+    else if (!covers.empty()) rgn = rgn.subtract(Region::fromRects(covers));
     return rgn;
 }
 

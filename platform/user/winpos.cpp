@@ -140,14 +140,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (child && redraw && wasDrawable) exposeClientArea(parent, Region(oldRect), w);
         hiddenWindowState(w);
     } else if (isDrawable(w)) {
+        // Parents are erased before the children over them.
+        if (child && redraw && (moved || sized) && wasDrawable)
+            exposeClientArea(parent, Region(oldRect).subtract(Region(newRect)), w);
         if (show) {
             exposeWindowArea(w, Region(local(newRect)), true);
         } else if (redraw && ((child && moved) || sized || frameChanged)) {
             Region kept = (child && moved) ? Region() : keptArea(w, oldRect, oldClient, frameChanged);
             exposeWindowArea(w, Region(local(newRect)).subtract(kept), true);
         }
-        if (child && redraw && (moved || sized) && wasDrawable)
-            exposeClientArea(parent, Region(oldRect).subtract(Region(newRect)), w);
         if (child && redraw && !(flags & SWP_NOZORDER)) {
             // Overlaps whose order changed.
             auto rank = [](const std::vector<Window*>& v, Window* x) {

@@ -31,6 +31,7 @@ TEST_F(Creation, TopLevelWindowMessagesInOrder) {
 
 TEST_F(Creation, ChildWindowMessagesAndParentNotification) {
     HWND main = popup("main", 0, 0, 200, 100);
+    W16PumpMessages();  // while main still has to paint, the child's erase waits for it
     rec.take();
     HWND c = child(main, "c", 5, 6, 30, 20, 0, 7);
     ASSERT_NE(c, 0);

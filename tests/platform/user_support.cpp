@@ -116,7 +116,9 @@ std::string describe(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp) s += " " + r.nameOf(wp);
             break;
         case WM_COMMAND:
-        case WM_SYSCOMMAND: s += " " + std::to_string(wp); break;
+        case WM_SYSCOMMAND:
+        case WM_HSCROLL:
+        case WM_VSCROLL: s += " " + std::to_string(wp); break;
         default: break;
     }
     return s;
