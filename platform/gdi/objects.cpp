@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "gdi/dc.h"
 
@@ -279,10 +280,66 @@ HBITMAP makeBitmap(int w, int h, bool mono) {
 }
 }  // namespace w16
 
+namespace {
+
+// Device-dependent bits of another depth, as 32-bit blue-green-red-unused
+// pixels (the colour format of SetBitmapBits). Rows of the source are
+// padded to 16 bits; 4- and 8-bit pixels index the default palette.
+std::vector<uint8_t> widenBits(int w, int h, UINT bpp, const uint8_t* src) {
+    size_t rowBytes = ((static_cast<size_t>(w) * bpp + 15) / 16) * 2;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = src + rowBytes * static_cast<size_t>(y);
+        for (int x = 0; x < w; ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            switch (bpp) {
+                case 4:
+                case 8: {
+                    unsigned idx = bpp == 8 ? row[x] : (x & 1 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
+                    // The 16 colours sit at 0-7 and 12-19 of the default palette.
+                    if (bpp == 4 && idx >= 8) idx += 4;
+                    const PALETTEENTRY& e = kDefaultPalette[idx < 20 ? idx : 19];
+                    r = e.peRed;
+                    g = e.peGreen;
+                    b = e.peBlue;
+                    break;
+                }
+                case 16: {
+                    unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+                    r = static_cast<uint8_t>(((v >> 10) & 31) * 255 / 31);
+                    g = static_cast<uint8_t>(((v >> 5) & 31) * 255 / 31);
+                    b = static_cast<uint8_t>((v & 31) * 255 / 31);
+                    break;
+                }
+                default:  // 24
+                    b = row[3 * x];
+                    g = row[3 * x + 1];
+                    r = row[3 * x + 2];
+                    break;
+            }
+            uint8_t* o = out.data() + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            o[0] = b;
+            o[1] = g;
+            o[2] = r;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 HBITMAP CreateBitmap(int w, int h, UINT planes, UINT bitsPerPixel, const void* bits) {
-    bool mono = planes * bitsPerPixel == 1;
+    UINT depth = planes * bitsPerPixel;
+    bool mono = depth == 1;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return 0;
     HBITMAP hb = makeBitmap(w, h, mono);
-    if (hb && bits) SetBitmapBits(hb, 0xFFFFFFFFu, bits);
+    if (!hb || !bits) return hb;
+    if (depth == 1 || depth == 32) {
+        SetBitmapBits(hb, 0xFFFFFFFFu, bits);
+    } else {
+        std::vector<uint8_t> wide = widenBits(w, h, depth, static_cast<const uint8_t*>(bits));
+        SetBitmapBits(hb, static_cast<DWORD>(wide.size()), wide.data());
+    }
     return hb;
 }
 

@@ -168,3 +168,37 @@ TEST(Palettes, ResolvePaletteRelativeAndIndexColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bitmaps, DeviceBitsOfOtherDepthsAreWidened) {
+    // 2×1 pixels, rows padded to 16 bits: 24-bit blue then red; 4-bit
+    // light grey (7) then bright red (9).
+    const uint8_t bits24[8] = {255, 0, 0, 0, 0, 255, 0, 0};
+    const uint8_t bits4[2] = {0x79, 0};
+    HBITMAP b24 = CreateBitmap(2, 1, 1, 24, bits24);
+    HBITMAP b4 = CreateBitmap(2, 1, 1, 4, bits4);
+    ASSERT_TRUE(b24 && b4);
+    HDC dc = CreateCompatibleDC(0);
+    HGDIOBJ old = SelectObject(dc, b24);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
+    SelectObject(dc, b4);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(192, 192, 192));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b24);
+    DeleteObject(b4);
+    EXPECT_EQ(CreateBitmap(2, 2, 1, 7, nullptr), 0);  // no such depth
+}
+
+TEST(Surfaces, ResizeReportsRunningOutOfMemory) {
+    w16::Surface s;
+    EXPECT_TRUE(s.resize(4, 4));
+    EXPECT_FALSE(s.resize(1 << 30, 1 << 30));
+    EXPECT_EQ(s.width, 0);
+    EXPECT_EQ(s.pixels, nullptr);
+}
+
+}  // namespace

@@ -2,24 +2,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace w16 {
 
 bool Surface::resize(int32_t w, int32_t h, uint32_t fill) {
     w = std::max(w, 0);
     h = std::max(h, 0);
-    try {
-        storage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
-    } catch (const std::bad_alloc&) {
+    bool ok = true;
+    // Surfaces beyond 2^28 pixels (1 GiB) are refused outright.
+    if (static_cast<int64_t>(w) * h > (int64_t(1) << 28)) {
         storage.clear();
+        storage.shrink_to_fit();
         w = h = 0;
+        ok = false;
+    } else try {
+        storage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
+    } catch (const std::exception&) {
+        storage.clear();
+        storage.shrink_to_fit();
+        w = h = 0;
+        ok = false;
     }
     width = w;
     height = h;
     stride = w;
     pixels = storage.empty() ? nullptr : storage.data();
     dirty = IRect{};
-    return width == w;
+    return ok;
 }
 
 Blitter::Blitter(Surface& s, const Region* clip, int rop2, uint32_t pixel)
