@@ -8,3 +8,4 @@
 #include "w16/gdi.h"
 #include "w16/user.h"
 #include "w16/module.h"
+#include "w16/bwcc.h"

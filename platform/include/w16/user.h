@@ -789,3 +789,196 @@ W16_API void SetSysColors(int count, const int* indexes, const COLORREF* colors)
 // A shared brush of a system colour (never deleted; follows SetSysColors).
 W16_API HBRUSH GetSysColorBrush(int index);
 W16_API UINT GetDoubleClickTime();
+
+// ==== Controls, message boxes, icons, WinHelp ========================================
+// Sections: dialog items · buttons · statics · owner draw · icons ·
+// message boxes · WinHelp
+
+// ---- Dialog items (any parent window, not only dialogs) -----------------------------
+W16_API HWND GetDlgItem(HWND parent, int id);  // a direct child with that id
+W16_API void SetDlgItemText(HWND parent, int id, LPCSTR text);
+W16_API int GetDlgItemText(HWND parent, int id, LPSTR buffer, int maxCount);
+W16_API LRESULT SendDlgItemMessage(HWND parent, int id, UINT msg, WPARAM wParam, LPARAM lParam);
+// Check state is set without notification.
+W16_API void CheckDlgButton(HWND parent, int id, UINT check);
+W16_API UINT IsDlgButtonChecked(HWND parent, int id);
+// Checks `check` and unchecks the other ids from first to last (missing ids skipped).
+W16_API void CheckRadioButton(HWND parent, int first, int last, int check);
+// Inverts a dotted rectangle; drawing it twice restores the pixels.
+W16_API void DrawFocusRect(HDC dc, const RECT* rc);
+
+// ---- Buttons --------------------------------------------------------------------------
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
+#define BS_CHECKBOX 0x00000002L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_3STATE 0x00000005L
+#define BS_AUTO3STATE 0x00000006L
+#define BS_GROUPBOX 0x00000007L
+#define BS_USERBUTTON 0x00000008L
+#define BS_AUTORADIOBUTTON 0x00000009L
+#define BS_OWNERDRAW 0x0000000BL
+#define BS_LEFTTEXT 0x00000020L
+
+#define BM_GETCHECK (WM_USER + 0)
+#define BM_SETCHECK (WM_USER + 1)
+#define BM_GETSTATE (WM_USER + 2)  // check bits 0-1, BST_PUSHED, BST_FOCUS
+#define BM_SETSTATE (WM_USER + 3)  // wParam TRUE: shown pressed
+#define BM_SETSTYLE (WM_USER + 4)  // wParam style, LOWORD(lParam) TRUE: redraw
+
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+
+// WM_COMMAND HIWORD(lParam) from buttons
+#define BN_CLICKED 0
+#define BN_PAINT 1
+#define BN_HILITE 2
+#define BN_UNHILITE 3
+#define BN_DISABLE 4
+#define BN_DOUBLECLICKED 5
+
+// WM_GETDLGCODE results
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+// ---- Statics ---------------------------------------------------------------------------
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_ICON 0x00000003L  // window text names an icon of the creating instance
+#define SS_BLACKRECT 0x00000004L
+#define SS_GRAYRECT 0x00000005L
+#define SS_WHITERECT 0x00000006L
+#define SS_BLACKFRAME 0x00000007L
+#define SS_GRAYFRAME 0x00000008L
+#define SS_WHITEFRAME 0x00000009L
+#define SS_USERITEM 0x0000000AL
+#define SS_SIMPLE 0x0000000BL
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#define SS_NOPREFIX 0x00000080L
+
+#define STM_SETICON (WM_USER + 0)  // wParam icon; returns the previous one
+#define STM_GETICON (WM_USER + 1)
+
+// ---- Owner draw ------------------------------------------------------------------------
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+
+// WM_DRAWITEM lParam: a native pointer, valid during the message only.
+typedef struct tagDRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;  // (UINT)-1 for an empty list
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    DWORD itemData;
+} DRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
+
+// ---- Icons -------------------------------------------------------------------------------
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+
+// hInstance 0 with an IDI_ value: a shared system icon (never destroyed).
+// Otherwise every call makes a new icon from the resource, 32×32 image
+// preferred; free it with DestroyIcon. LoadCursor works the same way with
+// cursor resources.
+W16_API HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);
+W16_API BOOL DrawIcon(HDC dc, int x, int y, HICON icon);  // transparent parts left alone
+W16_API BOOL DestroyIcon(HICON icon);
+
+// ---- Message boxes ----------------------------------------------------------------------
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_ABORTRETRYIGNORE 0x0002
+#define MB_YESNOCANCEL 0x0003
+#define MB_YESNO 0x0004
+#define MB_RETRYCANCEL 0x0005
+#define MB_ICONHAND 0x0010
+#define MB_ICONSTOP MB_ICONHAND
+#define MB_ICONERROR MB_ICONHAND
+#define MB_ICONQUESTION 0x0020
+#define MB_ICONEXCLAMATION 0x0030
+#define MB_ICONWARNING MB_ICONEXCLAMATION
+#define MB_ICONASTERISK 0x0040
+#define MB_ICONINFORMATION MB_ICONASTERISK
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+#define MB_DEFBUTTON3 0x0200
+#define MB_APPLMODAL 0x0000
+#define MB_SYSTEMMODAL 0x1000
+#define MB_TASKMODAL 0x2000
+#define MB_NOFOCUS 0x8000
+#define MB_TYPEMASK 0x000F
+#define MB_ICONMASK 0x00F0
+#define MB_DEFMASK 0x0F00
+#define MB_MODEMASK 0x3000
+#define MB_MISCMASK 0xC000
+
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+
+// A modal box: owner (may be 0) disabled while it is up; posted messages
+// keep flowing in its loop. The box's window text is the caption, its
+// buttons are children with the IDOK… ids. Returns the button's id, 0 when
+// the box could not be made.
+W16_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
+
+// ---- WinHelp ------------------------------------------------------------------------------
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_CONTENTS 0x0003
+#define HELP_INDEX 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_CONTEXTPOPUP 0x0008
+#define HELP_FORCEFILE 0x0009
+#define HELP_KEY 0x0101
+#define HELP_PARTIALKEY 0x0105
+
+// Help is HTML: "x.hlp" shows "x.html" (or "x/index.html") beside it, looked
+// up from the current directory, then beside the program. HELP_KEY data is
+// a native pointer to the keyword, used as the page anchor when it is a
+// plain word. FALSE (after telling the user) when no document is found.
+W16_API BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, LPARAM data);
+
+// Tests: receives the document path and anchor ("" when none) instead of
+// the desktop viewer being started; return FALSE to report failure.
+// nullptr restores the viewer. Returns the previous hook.
+typedef BOOL (*W16HELPVIEWERHOOK)(LPCSTR path, LPCSTR anchor);
+W16_API W16HELPVIEWERHOOK W16SetHelpViewerHook(W16HELPVIEWERHOOK hook);
