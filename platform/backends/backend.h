@@ -35,6 +35,18 @@ struct CursorShape {
     bool hidden = false;
 };
 
+// What the host needs to know of a new top-level window.
+struct HostWindowInfo {
+    HWND hwnd = 0;
+    IRect rect;  // window rectangle in screen coordinates: the surface's area
+    const char* title = "";
+    bool caption = false;   // WS_CAPTION: the host decorates it (see decoratesTopLevels)
+    bool sizable = false;   // WS_THICKFRAME
+    bool systemMenu = false, minimizeBox = false, maximizeBox = false;
+    bool topmost = false;   // WS_EX_TOPMOST
+    HostWindow* owner = nullptr;  // owned popups (dialogs) stay above their owner
+};
+
 // Input and host notifications, in screen coordinates.
 struct HostEvent {
     enum class Type {
@@ -43,7 +55,7 @@ struct HostEvent {
         Key,          // vk (VK_*), down; repeat when auto-repeating
         Char,         // ch: a character typed that no key event describes
         Close,        // the host asks to close hwnd (title-bar close box)
-        Expose,       // the host lost pixels of hwnd: rect (window coordinates) needs presenting
+        Expose,       // the host lost pixels of hwnd: rect (window coordinates) is presented again at once
         Configure,    // the host moved or resized hwnd: rect is its new window rectangle (screen)
         Activate,     // the host gave hwnd the input focus
         Deactivate,   // the host took it away
@@ -68,15 +80,18 @@ public:
     // Screen size in pixels.
     virtual int32_t screenWidth() const = 0;
     virtual int32_t screenHeight() const = 0;
-    // TRUE when the host draws caption and border of top-level windows;
-    // USER then gives them no caption or frame of its own and passes the
-    // window text on as the host title.
+    // TRUE when the host draws caption and frame of top-level windows that
+    // have a caption; USER then draws neither for them (their surface is
+    // client area, menu bar and scroll bars only) and passes the window text
+    // on as the host title. Top-level windows without a caption are never
+    // decorated by the host; USER draws their borders.
     virtual bool decoratesTopLevels() const = 0;
 
-    // Host windows. rect is the window rectangle in screen coordinates (the
-    // area of the surface). A new host window is hidden.
-    virtual HostWindow* createWindow(HWND hwnd, const IRect& rect, const char* title) = 0;
+    // Host windows. A new host window is hidden.
+    virtual HostWindow* createWindow(const HostWindowInfo& info) = 0;
     virtual void destroyWindow(HostWindow* w) = 0;
+    // Also called in answer to a Configure event, with the rectangle just
+    // reported: the backend should not move the host window again then.
     virtual void setWindowRect(HostWindow* w, const IRect& rect) = 0;
     virtual void showWindow(HostWindow* w, HostShow show) = 0;
     virtual void raiseWindow(HostWindow* w) = 0;

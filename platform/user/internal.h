@@ -109,8 +109,12 @@ struct Window {
     bool isTopLevel() const { return parent && parent->isDesktop; }
 };
 
-Window* wnd(HWND h);  // nullptr unless h is a live window (the desktop included)
+// nullptr unless h is a live window (the desktop included). The table also
+// holds a few W16_OBJ_WINDOW entries with no object (reserved low handle
+// values): code walking the kind must skip null objects.
+Window* wnd(HWND h);
 Window* desktop();
+HostWindow* createHostWindow(Window* w, const char* title);
 // The top-level window a window belongs to (itself for a top-level).
 Window* topLevelOf(Window* w);
 

@@ -33,7 +33,7 @@ Backend* chooseBackend() {
         if (createX11Backend) {
             if (Backend* b = createX11Backend()) return b;
             std::fprintf(stderr, "w16: the X11 display cannot be opened; using headless\n");
-        } else if (forced) {
+        } else {
             std::fprintf(stderr, "w16: no X11 backend in this build; using headless\n");
         }
     }

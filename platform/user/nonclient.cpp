@@ -2,8 +2,8 @@
 // borders, caption (system-menu box, caption buttons, text), menu-bar
 // space and window scroll bars.
 //
-// Top-level windows lose caption and frame when the backend's host draws
-// them; the menu bar and scroll bars stay ours.
+// Top-level windows with a caption lose caption and frame when the
+// backend's host draws them; the menu bar and scroll bars stay ours.
 #include <algorithm>
 
 #include "user/internal.h"
@@ -11,7 +11,9 @@
 namespace w16 {
 namespace {
 
-bool hostDecorated(const Window* w) { return w->isTopLevel() && backend().decoratesTopLevels(); }
+bool hostDecorated(const Window* w) {
+    return w->isTopLevel() && (w->style & WS_CAPTION) == WS_CAPTION && backend().decoratesTopLevels();
+}
 
 int frameThickness(const Window* w) {
     if (hostDecorated(w)) return 0;

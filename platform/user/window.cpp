@@ -52,6 +52,21 @@ Window* wnd(HWND h) {
     return w && !w->dead ? w : nullptr;
 }
 
+HostWindow* createHostWindow(Window* w, const char* title) {
+    HostWindowInfo info;
+    info.hwnd = w->hwnd;
+    info.rect = w->rect;
+    info.title = title;
+    info.caption = (w->style & WS_CAPTION) == WS_CAPTION;
+    info.sizable = (w->style & WS_THICKFRAME) != 0;
+    info.systemMenu = (w->style & WS_SYSMENU) != 0;
+    info.minimizeBox = (w->style & WS_MINIMIZEBOX) != 0;
+    info.maximizeBox = (w->style & WS_MAXIMIZEBOX) != 0;
+    info.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
+    info.owner = w->owner ? w->owner->host : nullptr;
+    return backend().createWindow(info);
+}
+
 Window* topLevelOf(Window* w) {
     while (w && w->parent && !w->parent->isDesktop) w = w->parent;
     return w;
@@ -285,7 +300,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->client = defaultClientRect(w, w->rect);
     if (!w->isChild()) {
         w->surface = std::make_unique<Surface>(width, height, 0xFFFFFFu);
-        w->host = backend().createWindow(h, w->rect, windowName ? windowName : "");
+        w->host = createHostWindow(w, windowName ? windowName : "");
     }
     layoutChanged();
 
@@ -445,7 +460,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
         if (!wasTop) {
             IRect r = w->rect;
             w->surface = std::make_unique<Surface>(r.width(), r.height(), 0xFFFFFFu);
-            w->host = backend().createWindow(hwnd, r, w->text.c_str());
+            w->host = createHostWindow(w, w->text.c_str());
         }
         zInsert(np, w, HWND_TOP);
     } else {

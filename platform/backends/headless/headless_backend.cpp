@@ -38,10 +38,10 @@ public:
     int32_t screenHeight() const override { return height_; }
     bool decoratesTopLevels() const override { return false; }
 
-    HostWindow* createWindow(HWND hwnd, const IRect& rect, const char*) override {
+    HostWindow* createWindow(const HostWindowInfo& info) override {
         auto* w = new HostWindow;
-        w->hwnd = hwnd;
-        w->rect = rect;
+        w->hwnd = info.hwnd;
+        w->rect = info.rect;
         return w;
     }
     void destroyWindow(HostWindow* w) override { delete w; }
