@@ -52,8 +52,7 @@ void activateNext(Window* except) {
                 next = t;
                 break;
             }
-    setActive(next, WA_ACTIVE);
-    if (!next) setActive(nullptr, WA_INACTIVE);
+    setActive(next, WA_ACTIVE);  // none: nothing is active, the focus goes
 }
 
 void focusWindowGone(Window* w) {

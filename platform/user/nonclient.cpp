@@ -101,7 +101,7 @@ void raisedBox(HDC dc, const IRect& r) {
 
 void paintCaption(Window* w, HDC dc, const NcMetrics& m) {
     CaptionParts p = captionParts(w, m);
-    bool active = GetActiveWindow() == w->hwnd;
+    bool active = w->ncActive;
     fill(dc, p.band, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     fill(dc, IRect{p.band.left, p.band.bottom - 1, p.band.right, p.band.bottom}, COLOR_WINDOWFRAME);
     if (!p.sysBox.empty()) {
@@ -293,7 +293,7 @@ void ncPaint(Window* w) {
     if (m.frame) {
         frame(dc, all, COLOR_WINDOWFRAME);
         if (m.frame > 1) {
-            bool active = GetActiveWindow() == w->hwnd;
+            bool active = w->ncActive;
             IRect mid{all.left + 1, all.top + 1, all.right - 1, all.bottom - 1};
             int color = (w->style & WS_THICKFRAME) ? (active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER)
                                                    : (active ? COLOR_ACTIVECAPTION : COLOR_INACTIVEBORDER);

@@ -446,7 +446,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     for (Window* a = np; a; a = a->parent)
         if (a == w) return 0;  // no cycles
     Window* old = w->parent;
-    HWND oldH = old && !old->isDesktop ? old->hwnd : (old ? old->hwnd : 0);
+    HWND oldH = old ? old->hwnd : 0;
     bool visible = (w->style & WS_VISIBLE) != 0;
     if (visible) ShowWindow(hwnd, SW_HIDE);
     if (!(w = wnd(hwnd))) return 0;

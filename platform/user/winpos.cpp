@@ -61,9 +61,6 @@ void focusLeaves(Window* w) {
 }
 
 }  // namespace
-
-void hiddenWindowState(Window* w);
-
 }  // namespace w16
 
 using namespace w16;
