@@ -65,6 +65,11 @@ struct DC {
     Region effClip;
     bool effClipValid = false;
 
+    // Style phase where the last LineTo stopped; MoveTo clears it, so the
+    // pattern restarts at each MoveTo and runs on from LineTo to LineTo.
+    int32_t penPhase = 0;
+    bool penPhaseValid = false;
+
     const Region& effectiveClip();
     void invalidateClip() { effClipValid = false; }
 
