@@ -106,16 +106,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     written += " %d>";
 
     BOOL ok = WritePrivateProfileString(section.c_str(), key.c_str(), written.c_str(), file);
-    bool writable = section.find('\r') == std::string::npos && key.find('\r') == std::string::npos;
+    // A name listed after a NUL of the file may be one no write accepts.
+    std::string_view k = w16::profileTrim(key);
+    bool writable = section.find('\r') == std::string::npos &&
+                    key.find('\r') == std::string::npos && !k.empty() && k.front() != '[' &&
+                    k.front() != ';' && !w16::profileTrim(section).empty();
+    if (!ok && writable)
+        std::fprintf(stderr, "writing [%s] %s = %s\n", section.c_str(), key.c_str(), written.c_str());
     check(ok || !writable, "write refused");
     if (ok) {
         check(value(section.c_str(), key.c_str(), file) == written, "value does not read back");
         for (const auto& [where, v] : before) {
-            bool same = w16::profileNameEquals(where.first, section) &&
-                        w16::profileNameEquals(where.second, key);
-            if (!same)
-                check(value(where.first.c_str(), where.second.c_str(), file) == v,
-                      "another value changed");
+            // Names are looked up trimmed, and a listed name is cut at a NUL
+            // in the file, so two listed names may reach the same key.
+            bool same =
+                w16::profileNameEquals(w16::profileTrim(where.first), w16::profileTrim(section)) &&
+                w16::profileNameEquals(w16::profileTrim(where.second), w16::profileTrim(key));
+            if (same) continue;
+            std::string now = value(where.first.c_str(), where.second.c_str(), file);
+            if (now != v)
+                std::fprintf(stderr, "[%s] %s: \"%s\" became \"%s\" after writing [%s] %s\n",
+                             where.first.c_str(), where.second.c_str(), v.c_str(), now.c_str(),
+                             section.c_str(), key.c_str());
+            check(now == v, "another value changed");
         }
         WritePrivateProfileString(section.c_str(), key.c_str(), nullptr, file);
         check(value(section.c_str(), key.c_str(), file) == "\x01", "deleted key still there");

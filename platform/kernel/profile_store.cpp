@@ -122,11 +122,14 @@ bool profileStore(const std::string& path, const std::string& bytes) {
     const int crash = crashAfter();
     std::string target = resolveTarget(path);
     std::string dir = parentOf(target);
-    std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    size_t slash = target.rfind('/');
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
     struct stat old;
     bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode)) return false;
+    // The rename would get past a read-only file; honour it as the platform does.
+    if (existed && ::access(target.c_str(), W_OK) != 0) return false;
 
     static unsigned counter = 0;
     std::string tmp;
