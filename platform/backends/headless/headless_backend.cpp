@@ -72,7 +72,7 @@ public:
     void resetClock() { now_ = 0; }
 
 private:
-    int32_t width_ = 1024, height_ = 768;
+    int32_t width_ = 1280, height_ = 1024;  // what GDI reports before USER starts
     uint32_t now_ = 0;
 };
 
