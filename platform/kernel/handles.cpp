@@ -32,7 +32,11 @@ Table& table() {
     return *t;
 }
 
+bool g_libraryScope = false;
+
 }  // namespace
+
+void handleSetLibraryScope(bool on) { g_libraryScope = on; }
 
 HANDLE handleAlloc(int kind, void* object, bool stock) {
     Table& t = table();
@@ -44,7 +48,8 @@ HANDLE handleAlloc(int kind, void* object, bool stock) {
     e.object = object;
     e.kind = static_cast<uint8_t>(kind);
     e.stock = stock;
-    if (!stock) ++t.counts[kind];
+    e.library = !stock && g_libraryScope;
+    if (!stock && !e.library) ++t.counts[kind];
     return h;
 }
 
@@ -53,7 +58,7 @@ void handleFree(HANDLE h) {
     if (h == 0) return;
     HandleEntry& e = t.entries[h];
     if (e.kind == W16_OBJ_FREE) return;
-    if (!e.stock) --t.counts[e.kind];
+    if (!e.stock && !e.library) --t.counts[e.kind];
     e = HandleEntry{};
     t.ring[t.tail] = h;
     t.tail = (t.tail + 1) % kHandleSlots;

@@ -13,10 +13,14 @@ struct HandleEntry {
     void* object = nullptr;
     uint8_t kind = W16_OBJ_FREE;
     bool stock = false;  // stock objects are never counted or freed
+    bool library = false;  // made by a library's initialisation: freeable, not counted
 };
 
 // Returns 0 when the table is full.
 HANDLE handleAlloc(int kind, void* object, bool stock = false);
+// While set, new objects belong to the library being initialised: they live
+// as long as it does and are not counted as an application's objects.
+void handleSetLibraryScope(bool on);
 void handleFree(HANDLE h);
 // The object behind h when it is of the given kind, else nullptr.
 void* handleObject(HANDLE h, int kind);

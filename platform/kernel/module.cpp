@@ -56,7 +56,12 @@ HINSTANCE W16RegisterLibrary(const char* name, LIBMAINPROC libMain, WEPPROC wep,
     m->wep = wep;
     for (int i = 0; i < exportCount; ++i)
         if (exports[i].proc) m->exports.push_back(exports[i]);
-    if (libMain && !libMain(m->handle, 0, 0, commandLine().data())) {
+    // What LIBMAIN makes (classes' cursors, library-wide bitmaps) belongs to
+    // the library until its WEP, not to the application.
+    handleSetLibraryScope(true);
+    bool ok = !libMain || libMain(m->handle, 0, 0, commandLine().data());
+    handleSetLibraryScope(false);
+    if (!ok) {
         m->failed = true;
         std::fprintf(stderr, "w16: the initialisation of library %s failed\n", name);
     } else {

@@ -31,7 +31,8 @@ enum W16ObjKind : int {
     W16_OBJ_KINDS
 };
 
-// Live objects of one kind (stock objects excluded).
+// Live objects of one kind (stock objects and what libraries made while
+// they were initialised excluded).
 W16_API int W16ObjectCount(int kind);
 // Live objects of every kind that an application owns (selectors, modules
 // and stock objects excluded). Zero after a clean teardown.
