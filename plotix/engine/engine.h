@@ -87,8 +87,9 @@ private:
 inline LONG SlotOfSerial(LPGRAPH lpGraph, LONG serial) { return serial % lpGraph->bufferLen; }
 
 // ==== Window lifecycle ===================================================================
-PX_ENGINE_API int LIBMAIN(HINSTANCE hInstance, WORD wDataSeg, WORD cbHeapSize, LPSTR lpszCmdLine);
-PX_ENGINE_API int WEP(int nExitType);
+// Run by the module loader (W16_LIBRARY); not exported.
+int LIBMAIN(HINSTANCE hInstance, WORD wDataSeg, WORD cbHeapSize, LPSTR lpszCmdLine);
+int WEP(int nExitType);
 PX_ENGINE_API LRESULT PLOTIXWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // 0, or -1 to fail the creation.
 PX_ENGINE_API LRESULT HANDLECREATE(HWND hWnd, LPCREATESTRUCT lpCreate);
