@@ -7,6 +7,9 @@
 namespace w16 {
 namespace {
 
+constexpr uint32_t kFirstHandle = 0x40;
+constexpr uint32_t kLastHandle = 0xFFFE;
+
 struct Table {
     std::array<HandleEntry, kHandleSlots> entries{};
     // Ring of free slot numbers: allocation takes from the head, freeing
@@ -16,10 +19,13 @@ struct Table {
     std::array<int, W16_OBJ_KINDS> counts{};
 
     Table() {
-        // Slot 0 is "none". Handles start at 2 and skip odd values so that a
-        // handle is never confused with a small integer such as 1 (TRUE).
-        for (uint32_t i = 2; i < kHandleSlots; i += 2) ring[tail++] = static_cast<uint16_t>(i);
-        for (uint32_t i = 3; i < kHandleSlots; i += 2) ring[tail++] = static_cast<uint16_t>(i);
+        // Slot 0 is "none". Values below kFirstHandle stay free so that a
+        // handle is never confused with a small integer such as TRUE or a
+        // system colour index + 1 (class backgrounds); 0xFFFE and 0xFFFF
+        // are the window-placement codes HWND_NOTOPMOST and HWND_TOPMOST.
+        // Even values go first: most handles look like the platform's.
+        for (uint32_t i = kFirstHandle; i < kLastHandle; i += 2) ring[tail++] = static_cast<uint16_t>(i);
+        for (uint32_t i = kFirstHandle + 1; i < kLastHandle; i += 2) ring[tail++] = static_cast<uint16_t>(i);
         freeCount = tail;
         tail %= kHandleSlots;
     }

@@ -1,5 +1,6 @@
-// System metrics, system colours and their shared brushes, the handle
-// values reserved for colour-index brushes.
+// System metrics, system colours and their shared brushes. Class
+// backgrounds may be a system colour index + 1 (1…21) instead of a brush;
+// the handle table never hands out such small values.
 #include "kernel/handles.h"
 #include "gdi/objects.h"
 #include "user/internal.h"
@@ -35,21 +36,6 @@ COLORREF g_sysColors[kColors] = {
 
 HBRUSH g_sysBrushes[kColors] = {};
 
-// Class backgrounds may be a system colour index + 1 (1…21) instead of a
-// brush. Keeping the first handle values out of use at load time, before
-// the stock objects are made, lets both kinds be told apart.
-struct ReserveLowHandles {
-    ReserveLowHandles() {
-        for (int i = 0; i < 64; ++i) {
-            HANDLE h = handleAlloc(W16_OBJ_WINDOW, nullptr, true);
-            if (h == 0 || h >= 0x40) {
-                if (h >= 0x40) handleFree(h);
-                break;
-            }
-        }
-    }
-};
-ReserveLowHandles g_reserveLowHandles;
 
 }  // namespace
 
