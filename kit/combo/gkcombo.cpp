@@ -1,12 +1,14 @@
 // The GKCOMBO library: its start-up and its export table. The combo class
-// is registered here when the control is built.
+// joins the start-up's class list when the control is built.
 #include <gkcombo.h>
+
+#include <gkkit.h>
 
 namespace {
 
-int comboLibMain(HINSTANCE, WORD, WORD, LPSTR) { return 1; }
-
-int comboWep(int) { return 1; }
+int comboLibMain(HINSTANCE hInstance, WORD, WORD, LPSTR) {
+    return KitLibMain(hInstance, nullptr, 0);
+}
 
 const W16Export comboExports[] = {
     {2, "GKMAKEDATE", reinterpret_cast<FARPROC>(&GKMAKEDATE)},
@@ -18,4 +20,4 @@ const W16Export comboExports[] = {
 
 }  // namespace
 
-W16_LIBRARY("GKCOMBO", comboLibMain, comboWep, comboExports)
+W16_LIBRARY("GKCOMBO", comboLibMain, WEP, comboExports)

@@ -10,8 +10,18 @@
 #include "common.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
+
+// Pointers to doubles often point into the packed record (&lpGraph->ytic,
+// &lpGraph->logBase) and need not be aligned: read and write them bytewise.
+double loadDouble(const double FAR* p) {
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void storeDouble(double FAR* p, double v) { std::memcpy(p, &v, sizeof v); }
 
 const double kMargin = 0.1;
 const double kDegenerateUp = 1.01;
@@ -45,10 +55,11 @@ int curvesInUse(const GRAPH* g) { return g->numCurves < 16 ? g->numCurves : 16; 
 // ---- Pixel rows ------------------------------------------------------------------------
 
 PX_ENGINE_API void PREVENTLOGERROR(double FAR* lpV) {
-    if (*lpV == 0)
-        *lpV = 1;
-    else if (*lpV < 0)
-        *lpV = -*lpV;
+    double v = loadDouble(lpV);
+    if (v == 0)
+        storeDouble(lpV, 1);
+    else if (v < 0)
+        storeDouble(lpV, -v);
 }
 
 PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y) {
@@ -132,8 +143,8 @@ PX_ENGINE_API double TICSSPACING(double tmin, double tmax, BOOL bLog, double log
 
 PX_ENGINE_API int ADJUSTSMARTYSCALE(LPGRAPH lpGraph, double FAR* lpYTic, double min, double max) {
     double step = TICSSPACING(min, max, lpGraph->bLogarithmic, lpGraph->logBase);
-    bool ticChanged = step != *lpYTic;
-    *lpYTic = step;
+    bool ticChanged = step != loadDouble(lpYTic);
+    storeDouble(lpYTic, step);
     bool rangeChanged = false;
     if (lpGraph->bAutoscale == 1) {
         double newMin = std::floor(min / step) * step;

@@ -4,7 +4,8 @@
 // Pixel rows · scale factors · inverse mappings · tic steps · autoscale
 //
 // Every routine works on a locked GRAPH record; history buffers are reached
-// through hCurveData[c] (GlobalLock gives the VALUE array).
+// through hCurveData[c] (GlobalLock gives the VALUE array). Double pointers
+// may point into the packed record (&lpGraph->ytic): they need no alignment.
 #pragma once
 
 #include <plotix.h>

@@ -194,6 +194,7 @@ TEST(DateValues, GetNowReadsTheLocalClock) {
 TEST(DateValues, TheLibraryExportsTheFiveFunctionsByOrdinal) {
     HMODULE combo = GetModuleHandle("GKCOMBO");
     ASSERT_NE(combo, 0);
+    EXPECT_FALSE(W16ModuleFailed("GKCOMBO"));
     struct Case {
         int ordinal;
         const char* name;

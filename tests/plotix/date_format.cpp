@@ -135,6 +135,6 @@ TEST(TimeTics, TheStepIsThePreferredSpanNearestAFifthOfTheRange) {
         g.xRange = c.xRange;
         g.xtic = -1;
         TIMETICSSPACING(&g);
-        EXPECT_DOUBLE_EQ(g.xtic, c.expect) << c.xRange;
+        EXPECT_DOUBLE_EQ(+g.xtic, c.expect) << c.xRange;
     }
 }

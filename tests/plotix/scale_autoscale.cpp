@@ -19,18 +19,19 @@ void emptyRefit(LPGRAPH g) { REAUTOSCALE(g, 1); }
 
 }  // namespace
 
-#define EXPECT_RANGE(graph, lo, hi, step)     \
-    do {                                      \
-        EXPECT_DOUBLE_EQ((graph).yMin, lo);   \
-        EXPECT_DOUBLE_EQ((graph).yMax, hi);   \
-        EXPECT_DOUBLE_EQ((graph).ytic, step); \
+// Packed fields are copied (unary +) before gtest binds references to them.
+#define EXPECT_RANGE(graph, lo, hi, step)          \
+    do {                                           \
+        EXPECT_DOUBLE_EQ(+(graph).yMin, +(lo));    \
+        EXPECT_DOUBLE_EQ(+(graph).yMax, +(hi));    \
+        EXPECT_DOUBLE_EQ(+(graph).ytic, +(step));  \
     } while (0)
 
 TEST_F(ScaleTest, ARefitOfNoDataGivesTheUnitRangeWithMargins) {
     emptyRefit(&g);
     EXPECT_RANGE(g, -0.2, 1.2, 0.2);
-    EXPECT_DOUBLE_EQ(g.yRange, 1.4);
-    EXPECT_DOUBLE_EQ(g.yScale, 200 / 1.4);
+    EXPECT_DOUBLE_EQ(+g.yRange, 1.4);
+    EXPECT_DOUBLE_EQ(+g.yScale, 200 / 1.4);
 
     setLogarithmic(0, 3);
     emptyRefit(&g);
@@ -42,20 +43,20 @@ TEST_F(ScaleTest, NewSamplesWidenTheRangeWithAMarginSnappedToTics) {
     std::initializer_list<double> zeroTo50 = {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50};
     add(0, zeroTo50);
     EXPECT_RANGE(g, -10, 60, 10);
-    EXPECT_EQ(g.yScale, 200 / 70.0);
+    EXPECT_EQ(+g.yScale, 200 / 70.0);
     // The rows follow the new scale.
-    EXPECT_EQ(slot(0, 0).y, YREALTOPIXEL(&g, 0));
-    EXPECT_EQ(slot(0, 10).y, YREALTOPIXEL(&g, 50));
+    EXPECT_EQ(+slot(0, 0).y, YREALTOPIXEL(&g, 0));
+    EXPECT_EQ(+slot(0, 10).y, YREALTOPIXEL(&g, 50));
 
     g.nNumGridLines = 7;
     add(0, {40});
     EXPECT_RANGE(g, -10, 60, 10);
-    EXPECT_EQ(g.nNumGridLines, 7);  // nothing recomputed
+    EXPECT_EQ(+g.nNumGridLines, 7);  // nothing recomputed
 
     add(0, {80});
     EXPECT_RANGE(g, -20, 100, 20);
-    EXPECT_EQ(g.nNumGridLines, 0);
-    EXPECT_EQ(slot(0, 12).y, 33);  // 200 − 100 × 200/120
+    EXPECT_EQ(+g.nNumGridLines, 0);
+    EXPECT_EQ(+slot(0, 12).y, 33);  // 200 − 100 × 200/120
 }
 
 TEST_F(ScaleTest, TheRangeNeverNarrowsIncrementally) {
@@ -63,8 +64,8 @@ TEST_F(ScaleTest, TheRangeNeverNarrowsIncrementally) {
     add(0, {0, 1000});
     double lo = g.yMin, hi = g.yMax;
     add(0, {10, 20});
-    EXPECT_EQ(g.yMin, lo);
-    EXPECT_EQ(g.yMax, hi);
+    EXPECT_EQ(+g.yMin, lo);
+    EXPECT_EQ(+g.yMax, hi);
 }
 
 TEST_F(ScaleTest, ARefitOfEqualSamplesAddsOneAboveThem) {
@@ -79,10 +80,10 @@ TEST_F(ScaleTest, ARefitNarrowsToTheHeldSamples) {
     emptyRefit(&g);
     add(0, {1000});
     add(0, {1, 2, 3, 4});  // 1000 has scrolled out of the buffer
-    EXPECT_GE(g.yMax, 1000);
+    EXPECT_GE(+g.yMax, 1000);
     g.nRescaleCounter = 42;
     REAUTOSCALE(&g, 1);
-    EXPECT_EQ(g.nRescaleCounter, 0);
+    EXPECT_EQ(+g.nRescaleCounter, 0);
     EXPECT_RANGE(g, 0.5, 4.5, 0.5);  // 1..4, ±0.3, step 0.5
 }
 
@@ -93,7 +94,7 @@ TEST_F(ScaleTest, TheRefitComparesRowsAndTheFirstSampleOnARowWins) {
     store(0, 0);
     store(0, 10.5);
     store(1, 11.5);
-    ASSERT_EQ(slot(0, 1).y, slot(1, 0).y);
+    ASSERT_EQ(+slot(0, 1).y, +slot(1, 0).y);
     REAUTOSCALE(&g, 1);
     EXPECT_RANGE(g, -2, 12, 2);  // from 0..10.5
 
@@ -122,20 +123,20 @@ TEST_F(ScaleTest, WithoutAutoscaleOnlyTheTicStepFollows) {
     g.ytic = 0;
     store(0, 75);
     g.nNumGridLines = 3;
-    EXPECT_EQ(ADJUSTSMARTYSCALE(&g, &g.ytic, g.yMin, g.yMax), 1);
-    EXPECT_EQ(g.ytic, 20);
-    EXPECT_EQ(g.yMin, 0);
-    EXPECT_EQ(g.yMax, 150);
-    EXPECT_EQ(g.nNumGridLines, 0);
-    EXPECT_EQ(slot(0, 0).y, YREALTOPIXEL(&g, 75));
+    EXPECT_EQ(ADJUSTSMARTYSCALE(&g, &g.ytic, +g.yMin, +g.yMax), 1);
+    EXPECT_EQ(+g.ytic, 20);
+    EXPECT_EQ(+g.yMin, 0);
+    EXPECT_EQ(+g.yMax, 150);
+    EXPECT_EQ(+g.nNumGridLines, 0);
+    EXPECT_EQ(+slot(0, 0).y, YREALTOPIXEL(&g, 75));
     g.nNumGridLines = 3;
-    EXPECT_EQ(ADJUSTSMARTYSCALE(&g, &g.ytic, g.yMin, g.yMax), 0);
-    EXPECT_EQ(g.nNumGridLines, 3);
+    EXPECT_EQ(ADJUSTSMARTYSCALE(&g, &g.ytic, +g.yMin, +g.yMax), 0);
+    EXPECT_EQ(+g.nNumGridLines, 3);
 
     g.nRescaleCounter = 9;
     REAUTOSCALE(&g, 1);
-    EXPECT_EQ(g.nRescaleCounter, 0);
-    EXPECT_EQ(g.yMax, 150);
+    EXPECT_EQ(+g.nRescaleCounter, 0);
+    EXPECT_EQ(+g.yMax, 150);
 }
 
 TEST_F(ScaleTest, ADegenerateRangeIsOpenedUp) {
@@ -149,9 +150,9 @@ TEST_F(ScaleTest, SamplesThatAreNotFiniteStayOutOfTheScale) {
     emptyRefit(&g);
     add(0, {kNaN, 0, kInf, 50, -kInf});
     EXPECT_RANGE(g, -10, 60, 10);
-    EXPECT_EQ(slot(0, 0).y, PX_NOROW);
-    EXPECT_EQ(slot(0, 2).y, PX_NOROW);
-    EXPECT_EQ(slot(0, 4).y, PX_NOROW);
+    EXPECT_EQ(+slot(0, 0).y, PX_NOROW);
+    EXPECT_EQ(+slot(0, 2).y, PX_NOROW);
+    EXPECT_EQ(+slot(0, 4).y, PX_NOROW);
     REAUTOSCALE(&g, 1);
     GRAPH withNaN = g;
     TearDown();
@@ -159,7 +160,7 @@ TEST_F(ScaleTest, SamplesThatAreNotFiniteStayOutOfTheScale) {
     emptyRefit(&g);
     add(0, {0, 50});
     REAUTOSCALE(&g, 1);
-    EXPECT_RANGE(withNaN, g.yMin, g.yMax, g.ytic);
+    EXPECT_RANGE(withNaN, +g.yMin, +g.yMax, +g.ytic);
 
     // Only such samples: the refit sees no data.
     TearDown();
@@ -169,7 +170,7 @@ TEST_F(ScaleTest, SamplesThatAreNotFiniteStayOutOfTheScale) {
     EXPECT_RANGE(g, -0.2, 1.2, 0.2);
     setLogarithmic(0, 3);
     CALCULATEALLYVALUES(&g);
-    EXPECT_EQ(slot(1, 0).y, PX_NOROW);
+    EXPECT_EQ(+slot(1, 0).y, PX_NOROW);
     REAUTOSCALE(&g, 1);
     EXPECT_RANGE(g, -1, 2, 1);
 
@@ -182,14 +183,14 @@ TEST_F(ScaleTest, SamplesThatAreNotFiniteStayOutOfTheScale) {
 TEST_F(ScaleTest, HugeSamplesKeepFiniteRows) {
     emptyRefit(&g);
     add(0, {-3e38, 0, 3e38});
-    EXPECT_TRUE(std::isfinite(g.yMin));
-    EXPECT_TRUE(std::isfinite(g.yMax));
-    EXPECT_LT(g.yMin, -3e38);
-    EXPECT_GT(g.yMax, 3e38);
+    EXPECT_TRUE(std::isfinite(+g.yMin));
+    EXPECT_TRUE(std::isfinite(+g.yMax));
+    EXPECT_LT(+g.yMin, -3e38);
+    EXPECT_GT(+g.yMax, 3e38);
     REAUTOSCALE(&g, 1);
-    EXPECT_LT(g.yMin, -3e38);
-    EXPECT_GT(g.yMax, 3e38);
-    for (long i = 0; i < 3; ++i) EXPECT_NE(slot(0, i).y, PX_NOROW) << i;
+    EXPECT_LT(+g.yMin, -3e38);
+    EXPECT_GT(+g.yMax, 3e38);
+    for (long i = 0; i < 3; ++i) EXPECT_NE(+slot(0, i).y, PX_NOROW) << i;
 }
 
 // ---- Repainting ------------------------------------------------------------------------
@@ -222,7 +223,7 @@ protected:
                               300, 0, 0, 0, nullptr);
         g.hWndDisplay = CreateWindow("ScaleProbe", "", WS_CHILD | WS_VISIBLE, 50, 20, 400, 200,
                                      g.hWnd, 0, 0, nullptr);
-        ASSERT_NE(g.hWndDisplay, 0);
+        ASSERT_NE(+g.hWndDisplay, 0);
         UpdateWindow(g.hWnd);
         UpdateWindow(g.hWndDisplay);
         emptyRefit(&g);
@@ -257,7 +258,7 @@ TEST_F(ScaleRepaint, ValuesThatFitRepaintNothing) {
 TEST_F(ScaleRepaint, PrintingChangesTheRecordButNoWindow) {
     store(0, 500);
     REAUTOSCALE(&g, 1);
-    EXPECT_GT(g.yMax, 500);
+    EXPECT_GT(+g.yMax, 500);
     EXPECT_EQ(g_paints, 0);
     EXPECT_EQ(pending(), 0);
 }

@@ -60,17 +60,17 @@ TEST_F(ScaleTest, ScaleFactorsComeFromTheLimitsAndThePlotSize) {
     g.yMin = -50;
     g.yMax = 150;
     CALCULATESCALE(&g);
-    EXPECT_EQ(g.xRange, 100);
-    EXPECT_EQ(g.yRange, 200);
-    EXPECT_EQ(g.xScale, 4);
-    EXPECT_EQ(g.yScale, 1);
+    EXPECT_EQ(+g.xRange, 100);
+    EXPECT_EQ(+g.yRange, 200);
+    EXPECT_EQ(+g.xScale, 4);
+    EXPECT_EQ(+g.yScale, 1);
 
     // Empty ranges fall back to one pixel per unit.
     g.xMax = g.xMin;
     g.yMax = g.yMin;
     CALCULATESCALE(&g);
-    EXPECT_EQ(g.xScale, 1);
-    EXPECT_EQ(g.yScale, 1);
+    EXPECT_EQ(+g.xScale, 1);
+    EXPECT_EQ(+g.yScale, 1);
 
     // Plot sizes are signed 16-bit differences.
     g.xMax = 110;
@@ -80,8 +80,8 @@ TEST_F(ScaleTest, ScaleFactorsComeFromTheLimitsAndThePlotSize) {
     g.yTop = 300;
     g.yBottom = 100;
     CALCULATESCALE(&g);
-    EXPECT_EQ(g.xScale, -55.36);
-    EXPECT_EQ(g.yScale, -1);
+    EXPECT_EQ(+g.xScale, -55.36);
+    EXPECT_EQ(+g.yScale, -1);
 }
 
 TEST_F(ScaleTest, RowsOnALinearAxisTruncateTowardZero) {
@@ -120,7 +120,7 @@ TEST_F(ScaleTest, SamplesThatAreNotFiniteGetNoRowAndHugeOnesAreClamped) {
     VALUE v{};
     v.value = static_cast<float>(1e300);
     CALCULATEYVALUE(&g, &v);
-    EXPECT_EQ(v.y, PX_NOROW);
+    EXPECT_EQ(+v.y, PX_NOROW);
     // A scale that makes the row NaN (infinite pixels per unit at yMin).
     g.yScale = kInf;
     EXPECT_EQ(YREALTOPIXEL(&g, 0), PX_NOROW);
@@ -156,11 +156,11 @@ TEST_F(ScaleTest, AllRowsAreRecomputedForTheHeldSlotsOfCurvesInUse) {
     g.yMax = 50;  // 4 pixels per unit
     CALCULATESCALE(&g);
     CALCULATEALLYVALUES(&g);
-    EXPECT_EQ(slot(0, 0).y, 160);
-    EXPECT_EQ(slot(0, 1).y, 120);
-    EXPECT_EQ(slot(0, 2).y, untouched);
-    EXPECT_EQ(slot(0, 3).y, untouched);
-    for (long i = 0; i < 4; ++i) EXPECT_EQ(slot(1, i).y, 200 - 4 * slot(1, i).value) << i;
-    EXPECT_EQ(slot(2, 0).y, untouched);
-    EXPECT_EQ(slot(3, 0).y, untouched);
+    EXPECT_EQ(+slot(0, 0).y, 160);
+    EXPECT_EQ(+slot(0, 1).y, 120);
+    EXPECT_EQ(+slot(0, 2).y, untouched);
+    EXPECT_EQ(+slot(0, 3).y, untouched);
+    for (long i = 0; i < 4; ++i) EXPECT_EQ(+slot(1, i).y, 200 - 4 * slot(1, i).value) << i;
+    EXPECT_EQ(+slot(2, 0).y, untouched);
+    EXPECT_EQ(+slot(3, 0).y, untouched);
 }
