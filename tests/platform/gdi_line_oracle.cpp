@@ -269,6 +269,7 @@ TEST(LineOracle, WideStrokesWithFarAwayEnds) {
         {5, {30, -L}, {37, L}},
         {12, {L, -L + 5}, {-L + 77, L - 3}},
         {4, {-40000, 17}, {40000, 18}},
+        {30001, {-L, 100}, {L, -90}},  // wider than the bitmap
     };
     for (const Case& c : cases) {
         Scene scene(64, 48, 3);
