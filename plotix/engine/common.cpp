@@ -2,11 +2,11 @@
 //
 // Pixel rows · scale factors · inverse mappings · tic steps · autoscale
 //
-// NaN and infinite samples: the 16-bit original would convert them to an
-// integer row like any other value; here that conversion is undefined, so
-// such a sample gets the row PX_NOROW, finite rows are clamped to 32 bits,
-// and the refit leaves PX_NOROW samples out. Range arguments that are not
-// finite are ignored rather than written into the record.
+// NaN and infinite samples would otherwise reach a float-to-integer
+// conversion, which is undefined: such a sample gets the row PX_NOROW,
+// finite rows are clamped to 32 bits, and the refit leaves PX_NOROW samples
+// out. Range arguments that are not finite are ignored rather than written
+// into the record, and an unbounded range gets the unit tic step.
 #include "common.h"
 
 #include <cmath>
