@@ -63,7 +63,8 @@ void makeStock() {
     auto pen = [](COLORREF c, int style) {
         auto* p = new PenObj;
         p->lp.lopnStyle = static_cast<uint16_t>(style);
-        p->lp.lopnWidth.x = 1;
+        // Stock pens are cosmetic: one pixel whatever the mapping.
+        p->lp.lopnWidth.x = 0;
         p->lp.lopnColor = c;
         return gdiRegister(p, W16_OBJ_PEN, true);
     };
