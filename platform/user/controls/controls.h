@@ -35,6 +35,12 @@ void moveSurface(Surface& dst, Surface& src);
 void registerControlClasses();
 LRESULT staticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT buttonProc(HWND, UINT, WPARAM, LPARAM);
+// Button behaviour (press tracking, keys, check state, notification) with
+// another look: the custom bitmap buttons use it with their own painter.
+using ButtonPaint = void (*)(HWND h, HDC dc, UINT action);
+LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint);
+constexpr int kButtonExtra = 4;  // window bytes the behaviour uses (from 0)
+constexpr int kBorBtnExtra = kButtonExtra + 8;
 LRESULT borBtnProc(HWND, UINT, WPARAM, LPARAM);
 
 // ==== Drawing helpers ==============================================================
@@ -49,16 +55,19 @@ void frameSolid(HDC dc, const RECT& rc, COLORREF c);
 // black frame (two pixels for default buttons) with cut corners, white and
 // dark grey bevels, light grey face. Returns the area inside the bevels.
 RECT drawPushFace(HDC dc, const RECT& rc, bool pressed, bool isDefault);
-// Caption drawn centred in rc ('&' marks the mnemonic); grey when disabled
-// (embossed in the face colour). Returns the text's bounding box.
-RECT drawCaption(HDC dc, const char* text, const RECT& rc, bool disabled, UINT extraFormat = 0);
+// Caption in rc ('&' marks the mnemonic), transparent, in the DC's text
+// colour; embossed grey when disabled. format: DT_LEFT/CENTER/RIGHT, plus
+// DT_WORDBREAK for several lines (else one line centred vertically) and
+// DT_NOPREFIX. Returns the text's bounding box.
+RECT drawCaption(HDC dc, const char* text, const RECT& rc, bool disabled, UINT format = DT_CENTER);
 // The mnemonic character of a caption (lower case), 0 when none.
 int mnemonicOf(const char* text);
 
 // Standard faces of the custom buttons (ids IDOK…IDNO and IDHELP): a
 // picture beside a caption; false for other ids.
 bool hasStandardFace(int id);
-void drawStandardFace(HDC dc, int id, const RECT& inner, bool disabled);
+// text: the button's caption, or empty for the face's own word.
+void drawStandardFace(HDC dc, int id, const char* text, const RECT& inner, bool disabled);
 
 // ==== Message boxes ================================================================
 enum class BoxLook { Plain, Custom };
