@@ -954,9 +954,10 @@ W16_API BOOL DestroyIcon(HICON icon);
 #define IDNO 7
 
 // A modal box: owner (may be 0) disabled while it is up; posted messages
-// keep flowing in its loop. The box's window text is the caption, its
-// buttons are children with the IDOK… ids. Returns the button's id, 0 when
-// the box could not be made.
+// keep flowing in its loop. The box's window text is the caption, its text
+// a child with id 0xFFFF, its buttons children with the IDOK… ids. Enter
+// clicks the focused button, Escape means Cancel (or the only button).
+// Returns the button's id, 0 when the box could not be made.
 W16_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags);
 
 // ---- WinHelp ------------------------------------------------------------------------------
