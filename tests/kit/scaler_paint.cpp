@@ -101,6 +101,27 @@ TEST_F(ScalerPaint, MovedThumbLeavesNoTrace) {
     EXPECT_EQ(pixels(thumb, 0, 0, 21, 26), pixels(childOfClass(fresh, "GKSliderWC"), 0, 0, 21, 26));
 }
 
+// The palette creates its scalers hidden and shows them later.
+TEST_F(ScalerPaint, ScalerShownLaterLooksLikeOneCreatedVisible) {
+    DWORD style = WS_CHILD | WS_CLIPCHILDREN | GKS_READOUT | SCS_ETCHRIGHT;
+    HWND hidden = control("GKScaler", "Red:", style, 10, 10, 287, 60);
+    SendMessage(hidden, GKM_SETMAX, 0, 255);
+    SendMessage(hidden, GKM_SETVALUE, 0, 200);
+    ShowWindow(hidden, SW_SHOW);
+    W16PumpMessages();
+    HWND shown = control("GKScaler", "Red:", style | WS_VISIBLE, 10, 90, 287, 60);
+    SendMessage(shown, GKM_SETMAX, 0, 255);
+    SendMessage(shown, GKM_SETVALUE, 0, 200);
+    W16PumpMessages();
+    EXPECT_EQ(pixels(hidden, 0, 0, 287, 60), pixels(shown, 0, 0, 287, 60));
+    for (HWND c = GetWindow(hidden, GW_CHILD), d = GetWindow(shown, GW_CHILD); c && d;
+         c = GetWindow(c, GW_HWNDNEXT), d = GetWindow(d, GW_HWNDNEXT)) {
+        RECT rc;
+        GetClientRect(c, &rc);
+        EXPECT_EQ(pixels(c, 0, 0, rc.right, rc.bottom), pixels(d, 0, 0, rc.right, rc.bottom));
+    }
+}
+
 // Moving the value repaints only the thumb, the strip it left and the
 // readout: a mark elsewhere on the face survives.
 TEST_F(ScalerPaint, ValueChangesRepaintOnlyTheMovingParts) {

@@ -12,6 +12,33 @@ namespace {
 
 class ScalerValue : public KitTest {};
 
+TEST(ScalerLibrary, RegistersItsClassesAndExportsItsProcedures) {
+    HINSTANCE lib = kitModule("GKSCALER");
+    ASSERT_NE(lib, 0);
+    struct Case {
+        const char* cls;
+        UINT style;
+        int extra;
+        bool global;
+    } cases[] = {{"GKScaler", 0x6003, 82, true}, {"GKSliderWC", 0, 8, false}, {"BtnWC", 0, 6, false}};
+    for (const Case& c : cases) {
+        WNDCLASS wc{};
+        ASSERT_TRUE(GetClassInfo(lib, c.cls, &wc)) << c.cls;
+        EXPECT_EQ(wc.style, c.style) << c.cls;
+        EXPECT_EQ(wc.cbWndExtra, c.extra) << c.cls;
+        EXPECT_EQ(wc.hbrBackground, 0) << c.cls;
+        EXPECT_EQ(wc.hCursor, LoadCursor(0, IDC_ARROW)) << c.cls;
+        WNDCLASS other{};
+        EXPECT_EQ(GetClassInfo(0, c.cls, &other) != 0, c.global) << c.cls;
+    }
+    EXPECT_EQ(GetProcAddress(lib, "EDSCALERWINDOWPROC"), reinterpret_cast<FARPROC>(EDSCALERWINDOWPROC));
+    EXPECT_EQ(GetProcAddress(lib, "SLIDERWINDOWPROC"), reinterpret_cast<FARPROC>(SLIDERWINDOWPROC));
+    EXPECT_NE(GetProcAddress(lib, "BTNWINDOWPROC"), nullptr);
+    auto wep = reinterpret_cast<int (*)(int)>(GetProcAddress(lib, "WEP"));
+    ASSERT_NE(wep, nullptr);
+    EXPECT_EQ(wep(WEP_FREE_DLL), 1);
+}
+
 TEST_F(ScalerValue, NewIntegerScalerHasDefaultsAndThumbAtLeft) {
     HWND s = scaler(0);
     ASSERT_NE(s, 0);
