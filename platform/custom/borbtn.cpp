@@ -176,15 +176,9 @@ LRESULT borBtnProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             InvalidateRect(h, nullptr, FALSE);
             return TRUE;
         }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(h, &ps);
-            paintBorBtn(h, dc, ODA_DRAWENTIRE);
-            EndPaint(h, &ps);
-            return 0;
-        }
         default:
-            return buttonCommon(h, msg, wp, lp, paintBorBtn);
+            static const ButtonLook look{paintBorBtn, nullptr};
+            return buttonCommon(h, msg, wp, lp, look);
     }
 }
 

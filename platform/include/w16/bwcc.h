@@ -12,6 +12,19 @@
 #define BORDLGCLASS "BorDlg"
 #define BORGRAYCLASS "BorDlg_Gray"
 
+// BorShade kinds (low bits of the style) and flags.
+#define BSS_GROUP 1   // recessed frame
+#define BSS_HDIP 2    // engraved horizontal separator
+#define BSS_VDIP 3    // engraved vertical separator
+#define BSS_HBUMP 4   // raised horizontal separator
+#define BSS_VBUMP 5   // raised vertical separator
+#define BSS_RGROUP 6  // raised frame
+#define BSS_NOPREFIX 0x2000
+#define BSS_CAPTION 0x8000  // the window text on the top edge
+
+// BorCheck, BorRadio: a click changes the state and notifies (BN_CLICKED);
+// BM_SETCHECK / CheckDlgButton / CheckRadioButton set it silently.
+
 // BorBtn: lParam = native pointer to three HBITMAP handles [normal,
 // pressed, focused]; wParam 0. The bitmaps stay the caller's.
 #define BBM_SETBITS (WM_USER + 14)

@@ -6,8 +6,6 @@
 // Press and focus changes are drawn at once through a window DC; owner-
 // drawn buttons get a WM_DRAWITEM for each (ODA_SELECT, ODA_FOCUS) and for
 // every paint (ODA_DRAWENTIRE).
-#include <strings.h>
-
 #include <algorithm>
 
 #include "user/controls/controls.h"
@@ -20,6 +18,7 @@ constexpr int kTrack = 2;
 constexpr WORD kTrackMouse = 1, kTrackSpace = 2;
 
 UINT kindOf(HWND h) { return static_cast<UINT>(GetWindowLong(h, GWL_STYLE) & 0x0F); }
+UINT kindFor(HWND h, const ButtonLook& look) { return look.kind ? look.kind(h) : kindOf(h); }
 WORD state(HWND h) { return GetWindowWord(h, kState); }
 void setState(HWND h, WORD s) { SetWindowWord(h, kState, s); }
 WORD track(HWND h) { return GetWindowWord(h, kTrack); }
@@ -179,32 +178,32 @@ void paintButton(HWND h, HDC dc, UINT action) {
     SelectObject(dc, oldFont);
 }
 
-void redraw(HWND h, ButtonPaint paint, UINT action) {
+void redraw(HWND h, const ButtonLook& look, UINT action) {
     if (!IsWindowVisible(h)) return;
     HDC dc = GetDC(h);
     if (!dc) return;
-    paint(h, dc, action);
+    look.paint(h, dc, action);
     ReleaseDC(h, dc);
 }
 
-void setPushed(HWND h, ButtonPaint paint, bool pushed) {
+void setPushed(HWND h, const ButtonLook& look, bool pushed) {
     WORD s = state(h);
     if (((s & BST_PUSHED) != 0) == pushed) return;
     setState(h, static_cast<WORD>(pushed ? (s | BST_PUSHED) : (s & ~BST_PUSHED)));
-    redraw(h, paint, ODA_SELECT);
+    redraw(h, look, ODA_SELECT);
 }
 
-void setCheck(HWND h, ButtonPaint paint, int check) {
+void setCheck(HWND h, const ButtonLook& look, int check) {
     WORD s = state(h);
     WORD n = static_cast<WORD>((s & ~3) | (check & 3));
     if (n == s) return;
     setState(h, n);
-    redraw(h, paint, ODA_SELECT);
+    redraw(h, look, ODA_SELECT);
 }
 
 // Auto radio buttons of the same group (between WS_GROUP siblings) are
 // cleared when one is clicked.
-void clearGroup(HWND h) {
+void clearGroup(HWND h, const ButtonLook& look) {
     HWND first = h;
     while (!(GetWindowLong(first, GWL_STYLE) & WS_GROUP)) {
         HWND prev = GetWindow(first, GW_HWNDPREV);
@@ -213,39 +212,37 @@ void clearGroup(HWND h) {
     }
     for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
         if (c != first && (GetWindowLong(c, GWL_STYLE) & WS_GROUP)) break;
-        if (c != h && kindOf(c) == BS_AUTORADIOBUTTON) {
-            char cls[16];
-            GetClassName(c, cls, sizeof cls);
-            if (strcasecmp(cls, "BUTTON") == 0) SendMessage(c, BM_SETCHECK, 0, 0);
-        }
+        if (c != h && GetClassWord(c, GCW_ATOM) == GetClassWord(h, GCW_ATOM) &&
+            kindFor(c, look) == BS_AUTORADIOBUTTON)
+            SendMessage(c, BM_SETCHECK, 0, 0);
     }
 }
 
-void click(HWND h, ButtonPaint paint) {
-    const UINT kind = kindOf(h);
+void click(HWND h, const ButtonLook& look) {
+    const UINT kind = kindFor(h, look);
     const int check = state(h) & 3;
-    if (kind == BS_AUTOCHECKBOX) setCheck(h, paint, check ? 0 : 1);
-    else if (kind == BS_AUTO3STATE) setCheck(h, paint, (check + 1) % 3);
+    if (kind == BS_AUTOCHECKBOX) setCheck(h, look, check ? 0 : 1);
+    else if (kind == BS_AUTO3STATE) setCheck(h, look, (check + 1) % 3);
     else if (kind == BS_AUTORADIOBUTTON) {
-        setCheck(h, paint, 1);
-        clearGroup(h);
+        setCheck(h, look, 1);
+        clearGroup(h, look);
     }
     if (HWND parent = GetParent(h))
         SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(h)), MAKELPARAM(h, BN_CLICKED));
 }
 
-void endTracking(HWND h, ButtonPaint paint) {
+void endTracking(HWND h, const ButtonLook& look) {
     WORD t = track(h);
     if (!t) return;
     setTrack(h, 0);
     if ((t & kTrackMouse) && GetCapture() == h) ReleaseCapture();
-    setPushed(h, paint, false);
+    setPushed(h, look, false);
 }
 
 }  // namespace
 
-LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) {
-    const UINT kind = kindOf(h);
+LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, const ButtonLook& look) {
+    const UINT kind = kindFor(h, look);
     switch (msg) {
         case WM_NCCREATE:
             if (!GetClassWord(h, GCW_HCURSOR)) SetClassWord(h, GCW_HCURSOR, LoadCursor(0, IDC_ARROW));
@@ -264,7 +261,7 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
-            paint(h, dc, ODA_DRAWENTIRE);
+            look.paint(h, dc, ODA_DRAWENTIRE);
             EndPaint(h, &ps);
             return 0;
         }
@@ -274,20 +271,20 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
             return r;
         }
         case WM_ENABLE:
-            if (!wp) endTracking(h, paint);
+            if (!wp) endTracking(h, look);
             InvalidateRect(h, nullptr, FALSE);
             return 0;
         case WM_SETFOCUS:
             setState(h, static_cast<WORD>(state(h) | BST_FOCUS));
-            redraw(h, paint, ODA_FOCUS);
+            redraw(h, look, ODA_FOCUS);
             return 0;
         case WM_KILLFOCUS:
             setState(h, static_cast<WORD>(state(h) & ~BST_FOCUS));
-            endTracking(h, paint);
-            redraw(h, paint, ODA_FOCUS);
+            endTracking(h, look);
+            redraw(h, look, ODA_FOCUS);
             return 0;
         case WM_CANCELMODE:
-            endTracking(h, paint);
+            endTracking(h, look);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -296,13 +293,13 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
             if (!IsWindow(h)) return 0;
             SetCapture(h);
             setTrack(h, static_cast<WORD>(track(h) | kTrackMouse));
-            setPushed(h, paint, true);
+            setPushed(h, look, true);
             return 0;
         case WM_MOUSEMOVE:
             if (track(h) & kTrackMouse) {
                 RECT rc;
                 GetClientRect(h, &rc);
-                setPushed(h, paint, PtInRect(&rc, POINT{int16_t(GET_X_LPARAM(lp)), int16_t(GET_Y_LPARAM(lp))}) != 0);
+                setPushed(h, look, PtInRect(&rc, POINT{int16_t(GET_X_LPARAM(lp)), int16_t(GET_Y_LPARAM(lp))}) != 0);
             }
             return 0;
         case WM_LBUTTONUP:
@@ -313,8 +310,8 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
                 GetClientRect(h, &rc);
                 bool inside = PtInRect(&rc, POINT{int16_t(GET_X_LPARAM(lp)), int16_t(GET_Y_LPARAM(lp))}) != 0;
                 bool was = (state(h) & BST_PUSHED) != 0;
-                if (!(track(h) & kTrackSpace)) setPushed(h, paint, false);
-                if (was && inside) click(h, paint);
+                if (!(track(h) & kTrackSpace)) setPushed(h, look, false);
+                if (was && inside) click(h, look);
             }
             return 0;
         case WM_KEYDOWN:
@@ -322,12 +319,12 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
             if (wp == VK_SPACE) {
                 if (!(track(h) & kTrackSpace)) {
                     setTrack(h, static_cast<WORD>(track(h) | kTrackSpace));
-                    setPushed(h, paint, true);
+                    setPushed(h, look, true);
                 }
                 return 0;
             }
             if (wp == VK_RETURN && isPushLike(kind)) {
-                click(h, paint);
+                click(h, look);
                 return 0;
             }
             return DefWindowProc(h, msg, wp, lp);
@@ -335,8 +332,8 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
             if (wp == VK_SPACE && (track(h) & kTrackSpace)) {
                 setTrack(h, static_cast<WORD>(track(h) & ~kTrackSpace));
                 bool was = (state(h) & BST_PUSHED) != 0;
-                if (!(track(h) & kTrackMouse)) setPushed(h, paint, false);
-                if (was) click(h, paint);
+                if (!(track(h) & kTrackMouse)) setPushed(h, look, false);
+                if (was) click(h, look);
                 return 0;
             }
             return DefWindowProc(h, msg, wp, lp);
@@ -348,13 +345,13 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
             if (isCheck(kind) || isRadio(kind)) {
                 int c = static_cast<int>(wp);
                 if (kind != BS_3STATE && kind != BS_AUTO3STATE && c > 1) c = 1;
-                setCheck(h, paint, c);
+                setCheck(h, look, c);
             }
             return 0;
         case BM_GETSTATE:
             return state(h);
         case BM_SETSTATE:
-            setPushed(h, paint, wp != 0);
+            setPushed(h, look, wp != 0);
             return 0;
         case BM_SETSTYLE: {
             DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
@@ -368,7 +365,8 @@ LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint) 
 }
 
 LRESULT buttonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    return buttonCommon(h, msg, wp, lp, paintButton);
+    static const ButtonLook look{paintButton, nullptr};
+    return buttonCommon(h, msg, wp, lp, look);
 }
 
 }  // namespace w16

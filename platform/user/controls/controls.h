@@ -38,10 +38,20 @@ LRESULT buttonProc(HWND, UINT, WPARAM, LPARAM);
 // Button behaviour (press tracking, keys, check state, notification) with
 // another look: the custom bitmap buttons use it with their own painter.
 using ButtonPaint = void (*)(HWND h, HDC dc, UINT action);
-LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, ButtonPaint paint);
+struct ButtonLook {
+    ButtonPaint paint;
+    // The BS_ kind the behaviour follows; nullptr: the style's low bits.
+    UINT (*kind)(HWND h);
+};
+LRESULT buttonCommon(HWND h, UINT msg, WPARAM wp, LPARAM lp, const ButtonLook& look);
+// Check state and press bits (BM_GETSTATE) of a button-like control.
+inline WORD buttonState(HWND h) { return static_cast<WORD>(SendMessage(h, BM_GETSTATE, 0, 0)); }
 constexpr int kButtonExtra = 4;  // window bytes the behaviour uses (from 0)
 constexpr int kBorBtnExtra = kButtonExtra + 8;
 LRESULT borBtnProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT borCheckProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT borRadioProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT borShadeProc(HWND, UINT, WPARAM, LPARAM);
 
 // ==== Drawing helpers ==============================================================
 // The font a control draws with: its WM_SETFONT font, else the system font.

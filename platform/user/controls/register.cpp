@@ -33,6 +33,9 @@ void registerControlClasses() {
     add("STATIC", staticProc, 4);
     add("BUTTON", buttonProc, kButtonExtra);
     add(BUTTON_CLASS, borBtnProc, kBorBtnExtra);
+    add(CHECK_CLASS, borCheckProc, kButtonExtra);
+    add(RADIO_CLASS, borRadioProc, kButtonExtra);
+    add(SHADE_CLASS, borShadeProc, 0);
     registerMessageBoxClass();
 }
 
