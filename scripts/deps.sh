@@ -6,7 +6,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libx11-dev libxext-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool
+  xvfb xdotool libxtst-dev libxfixes-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
