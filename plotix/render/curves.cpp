@@ -1,0 +1,272 @@
+// Curve plotting: grid and curves of a rectangle of the plot, the search
+// for the samples inside it, lines in chunks, symbols and alarm lines.
+//
+// Pixel helpers · symbols · alarm lines · sample search · one curve · the plot
+//
+// A sample whose row is PX_NOROW (a NaN or infinite value) has no place on
+// the plot: the line is broken there and it gets no symbol.
+#include "render/render.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/common.h"
+#include "engine/engine.h"
+
+namespace {
+
+const LONG kPixelLimit = 30000;
+
+// trunc(v + 0.5) as a coordinate GDI accepts; infinities clamp, NaN is 0 so
+// that no undefined conversion happens.
+LONG roundedPixel(double v) {
+    v += 0.5;
+    if (std::isnan(v)) return 0;
+    if (v >= (double)kPixelLimit) return kPixelLimit;
+    if (v <= -(double)kPixelLimit) return -kPixelLimit;
+    return (LONG)v;
+}
+
+// Start of a dotted line left of x that keeps the pattern in step with the
+// x origin of the data, so strips painted apart join without a phase jump.
+int dottedStart(LPGRAPH g, int x) {
+    int period = g->nDotLength > 0 ? g->nDotLength : 1;
+    double s = std::fmod(g->xMin * g->xScale + x, (double)period);
+    if (s < 0) s += period;
+    return (int)roundedPixel(x - s);
+}
+
+}  // namespace
+
+PX_ENGINE_API LONG ReasonablePixel(LONG y) {
+    if (y > kPixelLimit) return kPixelLimit;
+    if (y < -kPixelLimit) return -kPixelLimit;
+    return y;
+}
+
+// ==== Symbols ================================================================================
+
+PX_ENGINE_API void DRAWSYMBOL(LPGRAPH lpGraph, HDC hDC, int x, int y, int nSymbol) {
+    const int w = lpGraph->nSymbolWidth;
+    switch (nSymbol) {
+        case PXSYM_CIRCLE:
+            Ellipse(hDC, x - w, y - w, x + w + 1, y + w + 1);
+            break;
+        case PXSYM_SQUARE:
+            Rectangle(hDC, x - w, y - w, x + w + 1, y + w + 1);
+            break;
+        case PXSYM_PLUS:
+            MoveTo(hDC, x - w, y);
+            LineTo(hDC, x + w, y);
+            MoveTo(hDC, x, y - w);
+            LineTo(hDC, x, y + w);
+            break;
+        case PXSYM_CROSS:
+            MoveTo(hDC, x - w, y - w);
+            LineTo(hDC, x + w, y + w);
+            MoveTo(hDC, x - w, y + w);
+            LineTo(hDC, x + w, y - w);
+            break;
+        case PXSYM_DIAMOND: {
+            POINT pts[4] = {{(int16_t)(x - w), (int16_t)y},
+                            {(int16_t)x, (int16_t)(y - w)},
+                            {(int16_t)(x + w), (int16_t)y},
+                            {(int16_t)x, (int16_t)(y + w)}};
+            Polygon(hDC, pts, 4);
+            break;
+        }
+        case PXSYM_DOT:
+            MoveTo(hDC, x, y);
+            LineTo(hDC, x + 1, y);
+            break;
+        case PXSYM_STAR:
+            DRAWSYMBOL(lpGraph, hDC, x, y, PXSYM_PLUS);
+            DRAWSYMBOL(lpGraph, hDC, x, y, PXSYM_CROSS);
+            break;
+        case PXSYM_TRIANGLE: {
+            const int a = 4 * w / 3, b = 2 * w / 3;
+            POINT pts[3] = {{(int16_t)x, (int16_t)(y - a)},
+                            {(int16_t)(x - a), (int16_t)(y + b)},
+                            {(int16_t)(x + a), (int16_t)(y + b)}};
+            Polygon(hDC, pts, 3);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ==== Alarm lines ============================================================================
+
+PX_ENGINE_API void _DRAWALARMLINE(LPGRAPH lpGraph, HDC hDC, LPALARM lpAlarm, int y, int xLeft,
+                                  int xRight) {
+    if (!lpAlarm->bHorizontalLineAtLimit) return;
+    HGDIOBJ oldPen = SelectObject(hDC, lpAlarm->hPen);
+    int start = xLeft;
+    if (lpAlarm->pen.lopnStyle != PS_SOLID) start = dottedStart(lpGraph, xLeft);
+    MoveTo(hDC, start, y);
+    LineTo(hDC, xRight, y);
+    SelectObject(hDC, oldPen);
+}
+
+// ==== Sample search ==========================================================================
+
+PX_ENGINE_API LONG _FINDINDEX(LPVALUE lpData, LONG lBufferLen, LONG lSearchFrom, LONG lSearchTo,
+                              BOOL bJustBeforeLimit, double limit) {
+    if (lSearchTo < lSearchFrom || lSearchTo < 0 || lBufferLen <= 0) return lSearchTo;
+    int64_t from = lSearchFrom, to = lSearchTo;
+    do {
+        int64_t mid = (from + to) / 2;
+        double x = lpData[mid % lBufferLen].xValue;
+        if (bJustBeforeLimit) {
+            if (x < limit)
+                from = mid;
+            else
+                to = mid;
+        } else {
+            if (x > limit)
+                to = mid;
+            else
+                from = mid;
+        }
+    } while (to - from > 2);
+    int64_t result = (from + to) / 2 + (bJustBeforeLimit ? -1 : 1);
+    if (result < lSearchFrom) result = lSearchFrom;
+    if (result > lSearchTo) result = lSearchTo;
+    return (LONG)result;
+}
+
+// ==== One curve ==============================================================================
+
+PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve, HGLOBAL hData,
+                                       LONG lFirstPoint, LONG lLastPoint) {
+    LPGRAPH g = lpGraph;
+    if (!hData) return;
+    if (lFirstPoint < 0) lFirstPoint = 0;
+    if (lLastPoint < lFirstPoint) return;
+    const LONG bufferLen = g->bufferLen;
+    if (bufferLen <= 0) return;
+
+    const bool alarms = lpCurve->bAlarms != 0;
+    const bool symbols =
+        !(lpCurve->nSymbol == 0 &&
+          !(alarms && (lpCurve->alarmLow.nSymbol != 0 || lpCurve->alarmHigh.nSymbol != 0)));
+    const LONG highRow = ReasonablePixel(YREALTOPIXEL(g, lpCurve->alarmHigh.limit));
+    const LONG lowRow = ReasonablePixel(YREALTOPIXEL(g, lpCurve->alarmLow.limit));
+
+    const int64_t span = (int64_t)lLastPoint - lFirstPoint + 1;
+    const LONG n = (LONG)(span < PX_CHUNK ? span : PX_CHUNK);
+    HGLOBAL hPoints = GlobalAlloc(GHND, (DWORD)n * sizeof(POINT));
+    if (!hPoints) {
+        ERROR("Out of memory");
+        return;
+    }
+    auto* data = (LPVALUE)GlobalLock(hData);
+    auto* pts = (POINT*)GlobalLock(hPoints);
+    if (!data || !pts) {
+        if (data) GlobalUnlock(hData);
+        if (pts) GlobalUnlock(hPoints);
+        GlobalFree(hPoints);
+        return;
+    }
+    // Whether each point of the chunk has a place on the plot.
+    bool placed[PX_CHUNK];
+
+    LONG start = lFirstPoint;
+    for (;;) {
+        const LONG end = (LONG)std::min<int64_t>((int64_t)start + n - 1, lLastPoint);
+        const int count = (int)(end - start + 1);
+        for (int i = 0; i < count; ++i) {
+            const VALUE& v = data[((int64_t)start + i) % bufferLen];
+            placed[i] = v.y != PX_NOROW;
+            pts[i].y = (int16_t)ReasonablePixel(v.y);
+            pts[i].x = (int16_t)roundedPixel((v.xValue - g->xMin) * g->xScale);
+        }
+
+        if (alarms) {
+            _DRAWALARMLINE(g, hDC, &lpCurve->alarmLow, (int)lowRow, pts[0].x, pts[count - 1].x);
+            _DRAWALARMLINE(g, hDC, &lpCurve->alarmHigh, (int)highRow, pts[0].x,
+                           pts[count - 1].x);
+        }
+
+        if (!lpCurve->bNoLine) {
+            // One polyline per run of placed points: the line breaks at the others.
+            int i = 0;
+            while (i < count) {
+                while (i < count && !placed[i]) ++i;
+                int j = i;
+                while (j < count && placed[j]) ++j;
+                if (j - i >= 2) Polyline(hDC, pts + i, j - i);
+                i = j;
+            }
+        }
+
+        if (symbols) {
+            for (int i = count - 1; i >= 0; --i) {
+                if (!placed[i]) continue;
+                int sym = lpCurve->nSymbol;
+                if (alarms) {
+                    const float value = data[((int64_t)start + i) % bufferLen].value;
+                    const LONG row = pts[i].y;
+                    if (row < highRow || (row == highRow && value > lpCurve->alarmHigh.limit))
+                        sym = lpCurve->alarmHigh.nSymbol;
+                    else if (row > lowRow || (row == lowRow && value < lpCurve->alarmLow.limit))
+                        sym = lpCurve->alarmLow.nSymbol;
+                }
+                DRAWSYMBOL(g, hDC, pts[i].x, pts[i].y, sym);
+            }
+        }
+
+        if (end >= lLastPoint) break;
+        // The next chunk starts on this one's last point, so the line goes on.
+        start = end;
+    }
+
+    GlobalUnlock(hData);
+    GlobalUnlock(hPoints);
+    GlobalFree(hPoints);
+}
+
+// ==== The plot ===============================================================================
+
+PX_ENGINE_API void PAINTCURVES(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint) {
+    LPGRAPH g = lpGraph;
+    HPALETTE oldPal = SelectPalette(hDC, g->hPal, FALSE);
+    RealizePalette(hDC);
+
+    if (g->bGrid) {
+        HGDIOBJ oldPen = SelectObject(hDC, g->hpenGrid);
+        _REDRAWYGRID(g, hDC, dottedStart(g, lpRect->left), lpRect->right);
+        const double xtic = g->xtic;
+        if (xtic > 0)
+            _DRAWXGRID(g, hDC, std::floor(g->xMin / xtic) * xtic, xtic,
+                       std::ceil(g->xMax / xtic) * xtic, lpRect->left, lpRect->right);
+        SelectObject(hDC, oldPen);
+    }
+
+    HGDIOBJ oldBrush = SelectObject(hDC, bPrint ? GetStockObject(WHITE_BRUSH) : g->hbrush);
+    const int numCurves = g->numCurves < 16 ? g->numCurves : 16;
+    for (int n = 0; n < numCurves; ++n) {
+        HGLOBAL hData = g->hCurveData[n];
+        if (!hData || g->bufferLen <= 0) continue;
+        // A buffer shorter than bufferLen would be read past its end.
+        if (GlobalSize(hData) / sizeof(VALUE) < (DWORD)g->bufferLen) continue;
+        LPCURVE c = &g->curves[n];
+        auto* data = (LPVALUE)GlobalLock(hData);
+        if (!data) continue;
+        const LONG oldest = std::max<LONG>(0, c->lCurData - g->bufferLen + 1);
+        const LONG first = _FINDINDEX(data, g->bufferLen, oldest, c->lCurData, TRUE,
+                                      g->xMin + lpRect->left / g->xScale);
+        const LONG last = _FINDINDEX(data, g->bufferLen, first, c->lCurData, FALSE,
+                                     g->xMin + lpRect->right / g->xScale);
+        GlobalUnlock(hData);
+
+        // A white line would vanish on paper.
+        const bool white = (c->pen.lopnColor & 0x00FFFFFFu) == RGB(255, 255, 255);
+        HGDIOBJ oldPen = SelectObject(hDC, (bPrint && white) ? GetStockObject(BLACK_PEN) : c->hPen);
+        _PLOTLINEANDSYMBOLS(g, hDC, c, hData, first, last);
+        SelectObject(hDC, oldPen);
+    }
+    SelectObject(hDC, oldBrush);
+    if (oldPal) SelectPalette(hDC, oldPal, FALSE);
+}
