@@ -13,6 +13,7 @@
 #include "engine/common.h"
 #include "engine/date.h"
 #include "engine/engine.h"
+#include "render/legend.h"
 #include "render/render.h"
 
 // ==== Library data ======================================================================
@@ -30,11 +31,6 @@ namespace {
 
 const char kLegendClass[] = "Legend";
 const char kDisplayClass[] = "Display";
-
-// The legend window stays an empty 0 × 0 child until the legend is drawn.
-LRESULT legendWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hWnd, message, wParam, lParam);
-}
 
 // Normal picture into [0] and [2] (focused looks normal), pressed into [1].
 void loadButtonBitmaps(HBITMAP bmps[3], int normal, int pressed) {
@@ -65,7 +61,7 @@ int LIBMAIN(HINSTANCE hInstance, WORD, WORD, LPSTR) {
     wc.lpszClassName = SZGRAPHCLASS;
     if (!RegisterClass(&wc)) return 0;
 
-    wc.lpfnWndProc = legendWndProc;
+    wc.lpfnWndProc = LEGENDWNDPROC;
     wc.cbWndExtra = 6;
     wc.lpszClassName = kLegendClass;
     if (!RegisterClass(&wc)) return 0;
@@ -119,17 +115,24 @@ LRESULT PLOTIXWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
             SetBkColor(static_cast<HDC>(wParam), RGB(192, 192, 192));
             return GetClassWord(hWnd, GCW_HBRBACKGROUND);
         case WM_DRAWITEM: {
-            auto* lpDIS = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            GraphLock g(hGraph);
-            if (g && lpDIS && lpDIS->CtlID == PXID_SHOWLEGEND)
-                DRAWBITMAP(lpDIS->hDC, HLEGENDBMPS[g->bShowLegend ? 1 : 0], 0, 0);
+            auto* lpDIS = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+            if (hGraph && lpDIS && lpDIS->CtlID == PXID_SHOWLEGEND) HANDLESHOWLENGEND(hGraph, lpDIS);
             return 0;
         }
         case WM_COMMAND:
-            // The settings (505), print (513), legend (520) and unzoom (521)
-            // buttons have no action yet.
-            if (wParam == PXID_SCROLL && HIWORD(lParam) == GKN_CHANGED && hGraph)
-                _HANDLESCROLL(hWnd, hGraph);
+            if (!hGraph) return 0;
+            switch (wParam) {
+                case PXID_SCROLL:
+                    if (HIWORD(lParam) == GKN_CHANGED) _HANDLESCROLL(hWnd, hGraph);
+                    break;
+                case PXID_SHOWLEGEND:
+                    HANDLESHOWLEGENDCLICKED(hGraph);
+                    break;
+                default:
+                    // The settings (505), print (513) and unzoom (521)
+                    // buttons have no action yet.
+                    break;
+            }
             return 0;
         case WM_QUERYNEWPALETTE:
             InvalidateRect(hWnd, nullptr, TRUE);

@@ -377,10 +377,23 @@ TEST_F(Routing, TheLegendButtonShowsItsPicture) {
     expectPicture(HLEGENDBMPS[1]);
 }
 
-TEST_F(Routing, ButtonCommandsAreQuietForNow) {
+TEST_F(Routing, TheLegendButtonShowsAndHidesTheLegend) {
+    HWND legend = record()->hWndLegend;
+    EXPECT_FALSE(IsWindowVisible(legend));
+    EXPECT_EQ(SendMessage(graph, WM_COMMAND, PXID_SHOWLEGEND, MAKELPARAM(record()->hWndShowLegend, BN_CLICKED)), 0);
+    EXPECT_EQ(+record()->bShowLegend, 1);
+    W16PumpMessages();  // the button redraws, and the legend follows
+    EXPECT_TRUE(IsWindowVisible(legend));
+    SendMessage(graph, WM_COMMAND, PXID_SHOWLEGEND, MAKELPARAM(record()->hWndShowLegend, BN_CLICKED));
+    W16PumpMessages();
+    EXPECT_EQ(+record()->bShowLegend, 0);
+    EXPECT_FALSE(IsWindowVisible(legend));
+}
+
+TEST_F(Routing, OtherButtonCommandsAreQuietForNow) {
     boxes().clear();
     GRAPH before = settings();
-    for (int id : {PXID_SETTINGS, PXID_PRINT, PXID_SHOWLEGEND, PXID_UNZOOM, 999})
+    for (int id : {PXID_SETTINGS, PXID_PRINT, PXID_UNZOOM, 999})
         EXPECT_EQ(SendMessage(graph, WM_COMMAND, id, MAKELPARAM(0, BN_CLICKED)), 0);
     W16PumpMessages();
     EXPECT_TRUE(boxes().empty());
