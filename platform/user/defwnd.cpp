@@ -114,6 +114,17 @@ void barTrack(HWND h, UINT msg, int32_t sx, int32_t sy) {
     else if (msg == WM_LBUTTONUP) barRelease(w);
 }
 
+// Alt (or F10) pressed and released with no key between enters the menu.
+bool g_altTap = false;
+
+// Keyboard entry into the menu of the window's top-level window.
+void keyMenu(Window* w, int ch) {
+    g_altTap = false;
+    Window* top = topLevelOf(w);
+    if (!top || (!top->menu && !(top->style & WS_SYSMENU))) return;
+    SendMessage(top->hwnd, WM_SYSCOMMAND, SC_KEYMENU, ch);
+}
+
 }  // namespace
 
 void ncPaintNow(Window* w);
@@ -194,6 +205,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
                 case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
                 case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+                case SC_KEYMENU:
+                    if (menuHooks().trackKey) menuHooks().trackKey(hwnd, LOWORD(lParam));
+                    return 0;
                 default: return 0;
             }
         case WM_SETCURSOR:
@@ -237,6 +251,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 case HTMAXBUTTON:
                     PostMessage(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
                     return 0;
+                case HTSYSMENU:
+                    if (!w->isChild()) SetActiveWindow(hwnd);
+                    if (menuHooks().trackBar && !w->isChild())
+                        menuHooks().trackBar(hwnd, w->menu, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                    return 0;
                 case HTMENU:
                     if (menuHooks().trackBar && w->menu)
                         menuHooks().trackBar(hwnd, w->menu, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -259,6 +278,18 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSKEYDOWN:
             if (wParam == VK_F4 && (lParam & (1L << 29)) && !w->isChild())
                 PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (wParam == VK_F10) keyMenu(w, 0);
+            else if (wParam != VK_MENU) g_altTap = false;
+            else if (!(lParam & (1L << 30))) g_altTap = true;
+            return 0;
+        case WM_SYSKEYUP:
+            if (wParam == VK_MENU && g_altTap) keyMenu(w, 0);
+            return 0;
+        case WM_SYSCHAR:
+            if ((lParam & (1L << 29)) && wParam >= ' ') keyMenu(w, static_cast<int>(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            g_altTap = false;
             return 0;
         case WM_SHOWWINDOW:
         case WM_WINDOWPOSCHANGING:

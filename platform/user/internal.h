@@ -254,12 +254,18 @@ struct MenuHooks {
     int (*barHeight)(HWND hwnd, HMENU menu, int width) = nullptr;
     // Draws the bar into the window DC at rc (window coordinates).
     void (*paintBar)(HWND hwnd, HMENU menu, HDC windowDC, const RECT& rc) = nullptr;
-    // A click (screen coordinates) on the bar; runs the menu.
+    // A click (screen coordinates) on the bar or the system-menu box; runs
+    // the menu (menu may be 0 for the box).
     void (*trackBar)(HWND hwnd, HMENU menu, int32_t sx, int32_t sy) = nullptr;
+    // SC_KEYMENU reached DefWindowProc: ch 0 for Alt or F10 alone, ' ' for
+    // the system menu, else the mnemonic typed with Alt.
+    void (*trackKey)(HWND hwnd, int ch) = nullptr;
     // The class menu of a new top-level window.
     HMENU (*loadClassMenu)(HINSTANCE instance, LPCSTR name) = nullptr;
     // A window with a menu is destroyed (the menu goes with it).
     void (*destroyMenu)(HMENU menu) = nullptr;
+    // Any window is being freed (its system menu goes with it).
+    void (*windowGone)(HWND hwnd) = nullptr;
 };
 void setMenuHooks(const MenuHooks& hooks);
 const MenuHooks& menuHooks();

@@ -15,7 +15,7 @@ COLORREF g_sysColors[kColors] = {
     RGB(0, 128, 128),    // BACKGROUND
     RGB(0, 0, 128),      // ACTIVECAPTION
     RGB(255, 255, 255),  // INACTIVECAPTION
-    RGB(255, 255, 255),  // MENU
+    RGB(192, 192, 192),  // MENU
     RGB(255, 255, 255),  // WINDOW
     RGB(0, 0, 0),        // WINDOWFRAME
     RGB(0, 0, 0),        // MENUTEXT

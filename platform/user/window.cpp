@@ -193,6 +193,7 @@ void freeWindow(Window* w) {
     }
     if (w->menu && !w->isChild() && menuHooks().destroyMenu) menuHooks().destroyMenu(w->menu);
     w->menu = 0;
+    if (menuHooks().windowGone) menuHooks().windowGone(w->hwnd);
     if (w->cls) --w->cls->windows;
     handleFree(w->hwnd);
     w->dead = true;

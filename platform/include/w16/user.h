@@ -983,3 +983,99 @@ W16_API BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, LPARAM data);
 // nullptr restores the viewer. Returns the previous hook.
 typedef BOOL (*W16HELPVIEWERHOOK)(LPCSTR path, LPCSTR anchor);
 W16_API W16HELPVIEWERHOOK W16SetHelpViewerHook(W16HELPVIEWERHOOK hook);
+
+// ==== Menus =========================================================================
+// Menu bars of top-level windows, popup menus, the system menu. Items are
+// found by command (submenus searched too) or by position (MF_BYPOSITION).
+
+// Item flags; state queries answer the same bits.
+#define MF_INSERT 0x0000
+#define MF_CHANGE 0x0080
+#define MF_APPEND 0x0100
+#define MF_DELETE 0x0200
+#define MF_REMOVE 0x1000
+#define MF_BYCOMMAND 0x0000
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define MF_ENABLED 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_USECHECKBITMAPS 0x0200
+#define MF_STRING 0x0000
+#define MF_BITMAP 0x0004
+#define MF_OWNERDRAW 0x0100
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_UNHILITE 0x0000
+#define MF_HILITE 0x0080
+#define MF_SYSMENU 0x2000
+#define MF_HELP 0x4000
+#define MF_MOUSESELECT 0x8000
+#define MF_END 0x0080  // templates: the last item of a level
+
+// TrackPopupMenu flags
+#define TPM_LEFTBUTTON 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
+
+// WM_ENTERIDLE wParam while a menu is up
+#define MSGF_MENU 2
+
+// Messages of a running menu, sent to its window: WM_INITMENU (wParam the
+// menu) on entering, WM_INITMENUPOPUP (wParam the popup, lParam
+// MAKELONG(position, TRUE for the system menu)) before a popup shows,
+// WM_MENUSELECT (wParam the item's id or its popup, lParam MAKELONG(flags,
+// menu); flags 0xFFFF and menu 0 when the menu closes), WM_MENUCHAR for a
+// letter no item has (HIWORD of the result: 0 beep, 1 close, 2 choose the
+// item at LOWORD). A chosen item is posted after the menu closed:
+// WM_COMMAND (id, lParam 0), or WM_SYSCOMMAND from the system menu.
+// Grayed and disabled items are never chosen.
+
+// Template (LoadMenuIndirect, menu resources): WORD version 0, WORD offset
+// of the items after the header; each item WORD flags, then for MF_POPUP
+// the text and the popup's own items, else WORD id and the text. MF_END
+// marks the last item of a level; flags 0, id 0 and "" is a separator.
+W16_API HMENU CreateMenu();
+W16_API HMENU CreatePopupMenu();
+W16_API BOOL DestroyMenu(HMENU menu);  // its popups too
+W16_API BOOL IsMenu(HMENU menu);
+W16_API HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name);
+W16_API HMENU LoadMenuIndirect(const void* menuTemplate);
+// MF_POPUP items pass the popup as id; the menu then owns it. Bitmap and
+// owner-drawn items are refused.
+W16_API BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
+// position MF_BYPOSITION (UINT)-1 appends.
+W16_API BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
+// Replacing a popup item destroys the old popup unless it stays.
+W16_API BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text);
+W16_API BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);  // destroys a popup item's popup
+W16_API BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);  // leaves it alive
+// Previous state (MF_GRAYED | MF_DISABLED, or MF_CHECKED), -1 when no item.
+W16_API BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
+W16_API BOOL CheckMenuItem(HMENU menu, UINT item, UINT flags);
+// Flags of an item; popups: item count in the high byte. (UINT)-1 when none.
+W16_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+W16_API int GetMenuItemCount(HMENU menu);  // -1 for no menu
+W16_API UINT GetMenuItemID(HMENU menu, int position);  // (UINT)-1 for popups and misses
+W16_API HMENU GetSubMenu(HMENU menu, int position);
+W16_API int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int maxCount, UINT flags);
+W16_API BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
+// The menu bar of a top-level window. SetMenu does not destroy the old
+// menu; the menu a window has when it is destroyed goes with it.
+W16_API HMENU GetMenu(HWND hwnd);
+W16_API BOOL SetMenu(HWND hwnd, HMENU menu);
+// After changing a window's menu: recomputes the frame and redraws the bar.
+W16_API void DrawMenuBar(HWND hwnd);
+// The window's own copy of the system menu (made on first use, destroyed
+// with the window); revert TRUE drops the copy and returns 0.
+W16_API HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// Shows a popup at (x, y) (screen) and runs it; the choice is posted to
+// hwnd. A click inside rc (screen; may be NULL) does not close it. FALSE
+// when it could not be shown.
+W16_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd,
+                            const RECT* rc);
