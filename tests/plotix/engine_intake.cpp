@@ -232,12 +232,18 @@ TEST_F(Intake, ClearingOneCurve) {
 // ==== The slider ==========================================================================
 // The view moves by whole pixels. With four pixels to the x unit every
 // position below is exact, so the slider's modes, which compare positions
-// exactly, hold from sample to sample.
+// exactly, hold from sample to sample. A fixed y axis keeps the layout,
+// and so the scale, as it is.
 class Slide : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         GRAPH g = settings();
+        g.bAutoscale = 0;
+        g.yMin = 0;
+        g.yMax = 10;
+        ASSERT_EQ(PXSETSETTINGS(graph, &g), 1);
+        g = settings();
         R = (g.xRight - g.xLeft) / 4.0;
         ASSERT_GT(R, 50.0);
         ASSERT_LT(R, 240.0);
@@ -245,6 +251,7 @@ protected:
         ASSERT_EQ(PXSETSETTINGS(graph, &g), 1);
         ASSERT_EQ(+record()->xScale, 4.0);
         for (int i = 0; i <= 300; ++i) ASSERT_EQ(add(i, i % 10), 1);
+        ASSERT_EQ(+record()->xScale, 4.0);
     }
     double R = 0;
 };

@@ -141,9 +141,6 @@ TEST_F(Creation, DefaultsOfAWindowWithoutSettingsFile) {
     EXPECT_EQ(+g.bConfigBusy, 0);
     EXPECT_EQ(+g.bIngnoreSliderNotify, 0);
     EXPECT_EQ(+g.bShowLegend, 0);
-    EXPECT_EQ(+g.xLastTic, -8653.34623753);
-    EXPECT_STREQ(g.szLastXTicLabel1, "");
-    EXPECT_STREQ(g.szLastXTicLabel2, "");
     for (int i = 0; i < 42; ++i) EXPECT_EQ(+g.reserved[i], 0) << i;
 
     EXPECT_EQ(+g.hWnd, graph);

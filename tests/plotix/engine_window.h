@@ -65,9 +65,10 @@ protected:
         W16HeadlessReset();
         boxes().clear();
         previousHook_ = W16SetMessageBoxHook(captureBox);
-        host = CreateWindow(hostClass(), "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 720, 520, 0,
-                            0, 0, nullptr);
+        host = CreateWindow(hostClass(), "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
+                            0, 0, 720, 520, 0, 0, 0, nullptr);
         ASSERT_NE(host, 0);
+        W16PumpMessages();
         graph = makeGraph();
         ASSERT_NE(graph, 0);
         W16PumpMessages();
