@@ -102,8 +102,8 @@ struct Session {
 };
 
 std::vector<Session*>& sessions() {
-    static std::vector<Session*> list;
-    return list;
+    static auto* list = new std::vector<Session*>;
+    return *list;
 }
 
 int savedDepth(DC* d) { return static_cast<int>(d->saved.size()); }

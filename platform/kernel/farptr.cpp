@@ -24,8 +24,8 @@ struct AliasTable {
 };
 
 AliasTable& aliases() {
-    static AliasTable t;
-    return t;
+    static auto* t = new AliasTable;
+    return *t;
 }
 
 // Alias selectors live as long as the program: they own nothing.

@@ -28,10 +28,11 @@ struct Block {
     unsigned locks = 0;
 };
 
-// Global blocks by start address, for GlobalHandle and far pointers.
+// Global blocks by start address, for GlobalHandle and far pointers. Never
+// destroyed: libraries free their blocks from WEP, after static destructors.
 std::map<uintptr_t, HGLOBAL>& addressIndex() {
-    static std::map<uintptr_t, HGLOBAL> index;
-    return index;
+    static auto* index = new std::map<uintptr_t, HGLOBAL>;
+    return *index;
 }
 
 void indexRemove(int kind, const Block& b) {
@@ -50,8 +51,8 @@ struct FailureSwitch {
 };
 
 FailureSwitch& failure() {
-    static FailureSwitch f;
-    return f;
+    static auto* f = new FailureSwitch;
+    return *f;
 }
 
 // Whether an allocation (or growth) of this many bytes may go ahead; a

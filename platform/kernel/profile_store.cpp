@@ -25,8 +25,8 @@ struct Cache {
 };
 
 Cache& cache() {
-    static Cache c;
-    return c;
+    static auto* c = new Cache;
+    return *c;
 }
 
 int& crashAfter() {
