@@ -306,6 +306,14 @@ PLOTIX_API int PXSHOWALLOBJECTS(HWND hWnd, BOOL bShow);                         
 PLOTIX_API int PXSETBUFFERLENGTH(HWND hWnd, long lBufferLength);                          // 26
 PLOTIX_API int PXSETNUMCURVES(HWND hWnd, int nNumCurves);                                 // 27
 
+// Settings files (profile files, conventionally ".plx")
+// The window's file name, at most 80 characters; loads nothing.
+PLOTIX_API int PXSETINI(HWND hWnd, LPCSTR lpszIniFile);                                   // 7
+// Every setting from the window's file, defaults for what it lacks.
+PLOTIX_API int PXLOADINI(HWND hWnd);                                                      // 6
+// Every setting to the window's file; 0 without a file name.
+PLOTIX_API int PXWRITEINI(HWND hWnd);                                                     // 5
+
 // Dates (forwarded to the combo control library)
 PLOTIX_API void PXMAKEDATE(double FAR* lpDate, WORD nDay, WORD nMonth, WORD nYear, WORD nHour,
                            WORD nMinute, WORD nSecond, WORD nHundredth);                  // 8
