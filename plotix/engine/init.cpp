@@ -229,7 +229,7 @@ LRESULT HANDLECREATE(HWND hWnd, LPCREATESTRUCT lpCreate) {
     g->xLastTic = PX_NOTIC;
     UnlockGraph(hGraph);
 
-    LOADDEFAULTSETTINGS(hWnd);
+    PXLOADINI(hWnd);
     return 0;
 
 failed:
