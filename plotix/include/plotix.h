@@ -328,3 +328,9 @@ PLOTIX_API void PXGETNOW(double FAR* now);                                      
 // Display
 PLOTIX_API int PXREFRESH(HWND hWnd);                                                      // 17
 PLOTIX_API int PXSETWMFLOGO(LPCSTR szFileName);                                           // 18
+// Zoom to the given limits (either order; y in scale units, exponents of
+// logBase on a logarithmic axis); 0 when a pair is equal. The previous view
+// is saved for PXUNZOOM.
+PLOTIX_API int PXZOOM(HWND hWnd, double xMin, double xMax, double yMin, double yMax);      // 29
+// Back to the newest saved view; 1 also when none is left.
+PLOTIX_API int PXUNZOOM(HWND hWnd);                                                       // 30
