@@ -3,6 +3,7 @@
 // Shared drawing · layout · resize · main window painting · title and logo ·
 // plot child · refresh
 #include "render/render.h"
+#include "render/zoom.h"
 
 #include <cmath>
 #include <cstring>
@@ -355,12 +356,20 @@ PX_ENGINE_API LRESULT DISPLAYWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPA
             EndPaint(hWnd, &ps);
             return 0;
         }
+        case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE: {
             GraphLock lock(GraphOfWindow(GetParent(hWnd)));
             if (!lock) break;
+            if (message == WM_LBUTTONDOWN) SetCapture(hWnd);
             HANDLEMOUSETRACK(lock.get());
+            if (message == WM_LBUTTONDOWN) lock->bZooming = 1;
+            if (lock->bZooming)
+                HANDLEZOOMMOUSEDRAG(hWnd, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
             return 0;
         }
+        case WM_LBUTTONUP:
+            HANDLEZOOMRELEASEMOUSE(hWnd, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
+            return 0;
         default:
             break;
     }
