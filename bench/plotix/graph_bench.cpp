@@ -1,8 +1,9 @@
 // The live graph at work: a full repaint of a large history (W1), live
 // streaming (W2), memory per held sample (W3) and loading a series (W4),
-// each beside plain reference loops measured in the same run. The
-// counters give every figure as a ratio to its reference:
-//   vs_ref    W1, W2: to the plain polylines of the same samples
+// each beside plain reference loops run in the same loop. The time column
+// is the mean of the work alone; the counters compare the fastest run of
+// the work with the fastest run of its reference, the two timed in turn:
+//   vs_ref    W1, W2: to plain polylines through the same samples
 //   vs_read   W1: to one sequential read of the samples
 //   vs_redraw W2: to the plain loop clearing and redrawing the plot
 //   vs_bound  W4: to 2 × the W1 repaint plus the bare cost of storing
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "render/render.h"
@@ -25,98 +27,104 @@ namespace {
 // ==== References =======================================================================
 
 void BM_Ref_W1PlainPolylines(benchmark::State& state) {
-    static SampleCopy s = copySamples(w1Scene());
-    std::vector<uint32_t> buf(static_cast<size_t>(s.width) * s.height);
-    for (auto _ : state) {
-        plainPolylines(s, buf.data());
-        benchmark::DoNotOptimize(buf.data());
-    }
-    state.counters["samples"] = double(s.curves.size() * (s.curves.empty() ? 0 : s.curves[0].size()));
+    w1Scene();
+    for (auto _ : state) refW1Lines();
 }
 BENCHMARK(BM_Ref_W1PlainPolylines)->Unit(benchmark::kMillisecond);
 
 void BM_Ref_W1SequentialRead(benchmark::State& state) {
-    static SampleCopy s = copySamples(w1Scene());
-    for (auto _ : state) benchmark::DoNotOptimize(sequentialRead(s));
+    w1Scene();
+    for (auto _ : state) refW1Read();
 }
 BENCHMARK(BM_Ref_W1SequentialRead)->Unit(benchmark::kMillisecond);
 
 void BM_Ref_W2PlainPolylines(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(refW2Lines());
-    state.counters["ref_us"] = refW2Lines() * 1e6;
-    state.counters["redraw_us"] = refW2Redraw() * 1e6;
+    for (auto _ : state) refW2Lines();
 }
-BENCHMARK(BM_Ref_W2PlainPolylines)->Iterations(1);
+BENCHMARK(BM_Ref_W2PlainPolylines)->Unit(benchmark::kMicrosecond);
+
+void BM_Ref_W2PlainRedraw(benchmark::State& state) {
+    for (auto _ : state) refW2Redraw();
+}
+BENCHMARK(BM_Ref_W2PlainRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_Ref_StoreSamples(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(refStore());
-    state.counters["ref_ms"] = refStore() * 1e3;
+    for (auto _ : state) refStore();
 }
-BENCHMARK(BM_Ref_StoreSamples)->Iterations(1);
+BENCHMARK(BM_Ref_StoreSamples)->Unit(benchmark::kMillisecond);
 
 // ==== W1 repaint =======================================================================
+
+// Times `work` per iteration, with one run of each W1 reference after it.
+template <class F>
+void w1Loop(benchmark::State& state, F&& work) {
+    Fastest w, lines, read;
+    for (auto _ : state) {
+        state.SetIterationTime(w.time(work));
+        // Twice each: the second run finds its data in the caches, as the
+        // work did.
+        for (int r = 0; r < 2; ++r) {
+            lines.time(refW1Lines);
+            read.time(refW1Read);
+        }
+    }
+    state.counters["fastest_ms"] = w.best * 1e3;
+    state.counters["ref_ms"] = lines.best * 1e3;
+    state.counters["vs_ref"] = w.best / lines.best;
+    state.counters["vs_read"] = w.best / read.best;
+}
 
 // The whole graph window with all its children, as after an exposure.
 void BM_W1_FullRepaint(benchmark::State& state) {
     GraphScene& s = w1Scene();
-    const double ref = refW1Lines(), read = refW1Read();
-    LoopTimer timer;
-    for (auto _ : state) {
+    w1Loop(state, [&] {
         RedrawWindow(s.graph, nullptr, 0,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         W16PumpMessages();
-    }
-    const double t = timer.perIteration(state);
-    setW1Repaint(t);
-    state.counters["vs_ref"] = t / ref;
-    state.counters["vs_read"] = t / read;
+    });
     state.counters["plot"] = double(s.plotWidth() * 10000 + s.plotHeight());
 }
-BENCHMARK(BM_W1_FullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_W1_FullRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The plot child alone: background, grid and curves.
 void BM_W1_PlotChild(benchmark::State& state) {
     GraphScene& s = w1Scene();
     const HWND display = s.display();
-    const double ref = refW1Lines();
-    LoopTimer timer;
-    for (auto _ : state) {
+    w1Loop(state, [&] {
         InvalidateRect(display, nullptr, TRUE);
         UpdateWindow(display);
-    }
-    state.counters["vs_ref"] = timer.perIteration(state) / ref;
+    });
 }
-BENCHMARK(BM_W1_PlotChild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_W1_PlotChild)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The curves alone: the plot painting with the grid switched off, into the
 // plot child's window DC.
 void BM_W1_CurvesOnly(benchmark::State& state) {
     GraphScene& s = w1Scene();
     const HWND display = s.display();
-    const double ref = refW1Lines(), read = refW1Read();
     GraphLock g(GraphOfWindow(s.graph));
     const int16_t grid = g->bGrid;
     g->bGrid = 0;
     RECT rc;
     GetClientRect(display, &rc);
-    LoopTimer timer;
-    for (auto _ : state) {
+    w1Loop(state, [&] {
         HDC dc = GetDC(display);
         PAINTCURVES(g.get(), dc, &rc, FALSE);
         ReleaseDC(display, dc);
-    }
-    const double t = timer.perIteration(state);
+    });
     g->bGrid = grid;
-    state.counters["vs_ref"] = t / ref;
-    state.counters["vs_read"] = t / read;
 }
-BENCHMARK(BM_W1_CurvesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_W1_CurvesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ==== W2 streaming =====================================================================
 
 // One PXADDPOINTS of a point per curve in live mode, buffers full: the
 // scroll, the strip repaints and the x label band. Argument: buffer length
 // (the x range stays 500), to show that the cost does not follow it.
+//
+// Calls differ (every hundredth refits the y range, the x labels move
+// every few calls), so the ratios take blocks of 100 calls, each holding
+// one refit, with a run of each reference after every block.
 void BM_W2_LiveAddPoints(benchmark::State& state) {
     const long len = static_cast<long>(state.range(0));
     GraphScene s(w2Spec(len));
@@ -127,20 +135,37 @@ void BM_W2_LiveAddPoints(benchmark::State& state) {
     std::vector<PXPOINT> pts = seriesPoints(len + 100, warm + calls);
     for (long k = 0; k < warm; ++k) PXADDPOINTS(s.graph, pts.data() + k * kCurves, kCurves);
     W16PumpMessages();
-    const double ref = refW2Lines(), redraw = refW2Redraw();
+
+    Fastest call, lines, redraw;
+    double block = 1e30, sum = 0;
     long k = warm;
-    LoopTimer timer;
     for (auto _ : state) {
-        PXADDPOINTS(s.graph, pts.data() + k * kCurves, kCurves);
-        W16PumpMessages();
-        ++k;
+        sum += call.time([&] {
+            PXADDPOINTS(s.graph, pts.data() + k * kCurves, kCurves);
+            W16PumpMessages();
+        });
+        state.SetIterationTime(call.last);
+        if (++k % 100 == 0) {
+            block = std::min(block, sum / 100);
+            sum = 0;
+            for (int r = 0; r < 3; ++r) {
+                lines.time(refW2Lines);
+                redraw.time(refW2Redraw);
+            }
+        }
     }
-    const double t = timer.perIteration(state);
-    state.counters["vs_ref"] = t / ref;
-    state.counters["vs_redraw"] = t / redraw;
+    state.counters["fastest_us"] = block * 1e6;
+    state.counters["ref_us"] = lines.best * 1e6;
+    state.counters["vs_ref"] = block / lines.best;
+    state.counters["vs_redraw"] = block / redraw.best;
     state.counters["plot"] = double(s.plotWidth() * 10000 + s.plotHeight());
 }
-BENCHMARK(BM_W2_LiveAddPoints)->Arg(500)->Arg(60000)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_W2_LiveAddPoints)
+    ->Arg(500)
+    ->Arg(60000)
+    ->Iterations(4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ==== W3 memory ========================================================================
 
@@ -199,31 +224,40 @@ BENCHMARK(BM_W3_MemoryPerSample)->Iterations(1)->Unit(benchmark::kMillisecond);
 // ==== W4 series ========================================================================
 
 // PXADDPOINTSSERIES of 60 000 groups of 16 points into an emptied W1
-// window, with the repaint that ends it.
+// window, with the repaint that ends it. The window then holds the W1
+// scene, so the W1 repaint of the bound is timed on it after each load.
 void BM_W4_SeriesLoad(benchmark::State& state) {
     GraphScene s(SceneSpec{});
     std::vector<PXPOINT> pts = seriesPoints(0, 60000);
     // Sized as the W1 window once it holds the samples.
     PXADDPOINTSSERIES(s.graph, pts.data(), kCurves, 60000);
     s.fitPlot();
-    const double bound = 2 * w1Repaint() + refStore();
-    const double ref = refW1Lines();
-    double total = 0;
+    Fastest load, repaint, store, lines;
     for (auto _ : state) {
         PXCLEARBUFFERS(s.graph);
         W16PumpMessages();
-        auto a = std::chrono::steady_clock::now();
-        PXADDPOINTSSERIES(s.graph, pts.data(), kCurves, 60000);
-        W16PumpMessages();
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
-        state.SetIterationTime(t);
-        total += t;
+        state.SetIterationTime(load.time([&] {
+            PXADDPOINTSSERIES(s.graph, pts.data(), kCurves, 60000);
+            W16PumpMessages();
+        }));
+        repaint.time([&] {
+            RedrawWindow(s.graph, nullptr, 0,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            W16PumpMessages();
+        });
+        for (int r = 0; r < 2; ++r) {
+            store.time(refStore);
+            lines.time(refW1Lines);
+        }
     }
-    const double t = total / double(state.iterations());
-    state.counters["vs_bound"] = t / bound;
-    state.counters["vs_ref"] = t / ref;
+    const double bound = 2 * repaint.best + store.best;
+    state.counters["fastest_ms"] = load.best * 1e3;
     state.counters["bound_ms"] = bound * 1e3;
+    state.counters["w1_ms"] = repaint.best * 1e3;
+    state.counters["store_ms"] = store.best * 1e3;
+    state.counters["vs_bound"] = load.best / bound;
+    state.counters["vs_ref"] = load.best / lines.best;
 }
-BENCHMARK(BM_W4_SeriesLoad)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_W4_SeriesLoad)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -217,88 +217,56 @@ const SampleCopy& w2Copy() {
     return copy;
 }
 
-double g_w1Repaint = 0;
+// Pixel buffers of the reference loops, one per plot size.
+std::vector<uint32_t>& bufferFor(const SampleCopy& s) {
+    static std::vector<uint32_t> w1, w2;
+    std::vector<uint32_t>& b = s.width == 1000 ? w2 : w1;
+    b.resize(static_cast<size_t>(s.width) * s.height);
+    return b;
+}
 
 }  // namespace
 
-double refW1Lines() {
-    static double t = [] {
-        const SampleCopy& s = w1Copy();
-        std::vector<uint32_t> buf(static_cast<size_t>(s.width) * s.height);
-        return medianSeconds(9, [&] {
-            plainPolylines(s, buf.data());
-            benchmark::DoNotOptimize(buf.data());
-        });
-    }();
-    return t;
+void refW1Lines() {
+    const SampleCopy& s = w1Copy();
+    std::vector<uint32_t>& buf = bufferFor(s);
+    plainPolylines(s, buf.data());
+    benchmark::DoNotOptimize(buf.data());
 }
 
-double refW1Read() {
-    static double t = [] {
-        const SampleCopy& s = w1Copy();
-        return medianSeconds(9, [&] { benchmark::DoNotOptimize(sequentialRead(s)); });
-    }();
-    return t;
+void refW1Read() { benchmark::DoNotOptimize(sequentialRead(w1Copy())); }
+
+void refW2Lines() {
+    const SampleCopy& s = w2Copy();
+    std::vector<uint32_t>& buf = bufferFor(s);
+    plainPolylines(s, buf.data());
+    benchmark::DoNotOptimize(buf.data());
 }
 
-double refW2Lines() {
-    static double t = [] {
-        const SampleCopy& s = w2Copy();
-        std::vector<uint32_t> buf(static_cast<size_t>(s.width) * s.height);
-        return medianSeconds(101, [&] {
-            plainPolylines(s, buf.data());
-            benchmark::DoNotOptimize(buf.data());
-        });
-    }();
-    return t;
+void refW2Redraw() {
+    const SampleCopy& s = w2Copy();
+    std::vector<uint32_t>& buf = bufferFor(s);
+    std::fill(buf.begin(), buf.end(), 0u);
+    plainPolylines(s, buf.data());
+    benchmark::DoNotOptimize(buf.data());
 }
 
-double refW2Redraw() {
-    static double t = [] {
-        const SampleCopy& s = w2Copy();
-        std::vector<uint32_t> buf(static_cast<size_t>(s.width) * s.height);
-        return medianSeconds(101, [&] {
-            std::fill(buf.begin(), buf.end(), 0u);
-            plainPolylines(s, buf.data());
-            benchmark::DoNotOptimize(buf.data());
-        });
-    }();
-    return t;
+void refStore() {
+    const long n = 60000;
+    static std::vector<PXPOINT> pts = seriesPoints(0, n);
+    static std::vector<std::vector<VALUE>> bufs(kCurves, std::vector<VALUE>(n));
+    // The plot's mapping: rows of a 900-pixel plot for values 0 … 100.
+    const double yMin = 0, yScale = 9.0;
+    for (long k = 0; k < n; ++k)
+        for (int c = 0; c < kCurves; ++c) {
+            const PXPOINT& p = pts[static_cast<size_t>(k) * kCurves + c];
+            VALUE& v = bufs[p.curve][k % n];
+            v.value = float(p.y);
+            v.xValue = p.x;
+            v.y = int32_t(900 - (p.y - yMin) * yScale);
+        }
+    benchmark::DoNotOptimize(bufs.data());
+    benchmark::ClobberMemory();
 }
-
-double refStore() {
-    static double t = [] {
-        const long n = 60000;
-        std::vector<PXPOINT> pts = seriesPoints(0, n);
-        std::vector<std::vector<VALUE>> bufs(kCurves, std::vector<VALUE>(n));
-        const double yMin = 0, yScale = 9.0;
-        return medianSeconds(9, [&] {
-            for (long k = 0; k < n; ++k)
-                for (int c = 0; c < kCurves; ++c) {
-                    const PXPOINT& p = pts[static_cast<size_t>(k) * kCurves + c];
-                    VALUE& v = bufs[p.curve][k % n];
-                    v.value = float(p.y);
-                    v.xValue = p.x;
-                    v.y = int32_t(900 - (p.y - yMin) * yScale);
-                }
-            benchmark::DoNotOptimize(bufs.data());
-            benchmark::ClobberMemory();
-        });
-    }();
-    return t;
-}
-
-double w1Repaint() {
-    if (g_w1Repaint > 0) return g_w1Repaint;
-    GraphScene& s = w1Scene();
-    g_w1Repaint = medianSeconds(5, [&] {
-        RedrawWindow(s.graph, nullptr, 0,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        W16PumpMessages();
-    });
-    return g_w1Repaint;
-}
-
-void setW1Repaint(double seconds) { g_w1Repaint = seconds; }
 
 }  // namespace pxbench

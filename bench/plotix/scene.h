@@ -88,43 +88,31 @@ double sequentialRead(const SampleCopy& s);
 
 // ==== Shared figures ===================================================================
 
-// Seconds of the median of `runs` calls of f (after one warm-up).
-template <class F>
-double medianSeconds(int runs, F&& f) {
-    f();
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
+// The fastest of several timed runs. The fastest run is the one least
+// disturbed by the rest of the machine; timing the work and its reference
+// in turn, inside one loop, keeps their ratio steady on a busy host.
+struct Fastest {
+    double best = 1e30, last = 0;
+    template <class F>
+    double time(F&& f) {
         auto a = std::chrono::steady_clock::now();
         f();
-        auto b = std::chrono::steady_clock::now();
-        t.push_back(std::chrono::duration<double>(b - a).count());
+        last = std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+        best = std::min(best, last);
+        return last;
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+};
 
 // The W2 window: a 1000 × 600 plot showing an x range of 500.
 SceneSpec w2Spec(long bufferLen);
 // The W1 scene: 16 × 60 000 samples, built once for all W1 benchmarks.
 GraphScene& w1Scene();
-// The reference times, measured once per run on first use.
-double refW1Lines();       // plain polylines of the W1 scene
-double refW1Read();        // sequential read of its samples
-double refW2Lines();       // plain polylines of the W2 plot (16 × 500 samples)
-double refW2Redraw();      // the same after clearing the buffer
-double refStore();         // storing 16 × 60 000 samples in plain arrays
-// The W1 whole-repaint time: the W1 benchmark's figure when it ran, else
-// measured here.
-double w1Repaint();
-void setW1Repaint(double seconds);
 
-// Seconds per iteration of a loop timed by hand.
-struct LoopTimer {
-    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
-    double perIteration(const benchmark::State& st) const {
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        return st.iterations() ? s / double(st.iterations()) : 0;
-    }
-};
+// One run of each reference loop.
+void refW1Lines();   // plain polylines of the W1 scene's samples
+void refW1Read();    // a sequential read of them
+void refW2Lines();   // plain polylines of the W2 plot (16 × 500 samples)
+void refW2Redraw();  // the W2 plot's buffer cleared, then the same
+void refStore();     // 16 × 60 000 samples stored in plain arrays
 
 }  // namespace pxbench
