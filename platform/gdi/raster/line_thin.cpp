@@ -195,10 +195,10 @@ class MergingSink {
 public:
     MergingSink(Writer& w, uint8_t want) : w_(w), want_(want) {}
 
-    void hrun(int32_t y, int32_t x0, int32_t x1, uint8_t cls) {
+    [[gnu::always_inline]] void hrun(int32_t y, int32_t x0, int32_t x1, uint8_t cls) {
         if (cls == want_) add(true, y, x0, x1);
     }
-    void vrun(int32_t x, int32_t y0, int32_t y1, uint8_t cls) {
+    [[gnu::always_inline]] void vrun(int32_t x, int32_t y0, int32_t y1, uint8_t cls) {
         if (cls == want_) add(false, x, y0, y1);
     }
     void flush() {
@@ -209,8 +209,19 @@ public:
     }
 
 private:
-    // fixed: the row (horizontal) or column; [lo, hi) along it.
-    void add(bool horiz, int32_t fixed, int32_t lo, int32_t hi) {
+    // fixed: the row (horizontal) or column; [lo, hi) along it. The common
+    // case, a run continuing the pending one, stays inline: a dense series
+    // adds dozens of runs to each column.
+    [[gnu::always_inline]] void add(bool horiz, int32_t fixed, int32_t lo, int32_t hi) {
+        if (pending_ && horiz == horiz_ && fixed == fixed_ && lo <= hi_ && hi >= lo_) {
+            lo_ = std::min(lo_, lo);
+            hi_ = std::max(hi_, hi);
+            return;
+        }
+        addSlow(horiz, fixed, lo, hi);
+    }
+
+    [[gnu::noinline]] void addSlow(bool horiz, int32_t fixed, int32_t lo, int32_t hi) {
         if (pending_) {
             if (horiz != horiz_) {
                 // A single pixel runs either way.
