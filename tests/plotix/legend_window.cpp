@@ -42,8 +42,13 @@ protected:
         host = CreateWindow("LegendHost", "legend", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,
                             800, 500, 0, 0, 0, nullptr);
         ASSERT_NE(host, 0);
-        graphWnd = CreateWindow("Plotix", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 20, 20, 700,
-                                440, host, (HMENU)77, 0, nullptr);
+        makeGraph(0);
+    }
+    // The graph window, with extra styles.
+    void makeGraph(DWORD style) {
+        if (graphWnd) DestroyWindow(graphWnd);
+        graphWnd = CreateWindow("Plotix", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | style, 20, 20,
+                                700, 440, host, (HMENU)77, 0, nullptr);
         ASSERT_NE(graphWnd, 0);
         W16PumpMessages();
         GRAPH g = settings();
@@ -286,6 +291,44 @@ TEST_F(LegendWindow, DraggedWithTheMouseAndKeptOverRelayouts) {
     rc = placeOf(legend);
     EXPECT_EQ(rc.left, g.xLeft);
     EXPECT_EQ(rc.top, g.rcClient.top + g.nSeparation / 2);
+}
+
+// The spot grabbed stays under the pointer, also in a graph window with a
+// border (positions are client coordinates of the graph).
+TEST_F(LegendWindow, DragMovesByThePointerInABorderedGraph) {
+    makeGraph(WS_BORDER);
+    useCurves(2);
+    click(button);
+    RECT start = placeOf(legend);
+    drag(6, 6, 37, 21);
+    RECT rc = placeOf(legend);
+    EXPECT_EQ(rc.left, start.left + 37);
+    EXPECT_EQ(rc.top, start.top + 21);
+    EXPECT_EQ(settings().xLegend, rc.left);
+    EXPECT_EQ(settings().yLegend, rc.top);
+}
+
+// A drag whose capture is taken away ends: the legend does not follow a
+// pointer whose button is no longer held for it.
+TEST_F(LegendWindow, DragEndsWhenTheCaptureIsLost) {
+    useCurves(1);
+    click(button);
+    RECT start = placeOf(legend);
+    POINT pt = screenOf(legend, 4, 4);
+    W16InjectMouseMove(pt.x, pt.y);
+    W16InjectMouseButton(pt.x, pt.y, 1, TRUE);
+    W16PumpMessages();
+    ASSERT_EQ(GetCapture(), legend);
+    SetCapture(display);
+    ReleaseCapture();
+    W16InjectMouseMove(pt.x + 1, pt.y + 1);  // still over the legend
+    W16PumpMessages();
+    W16InjectMouseMove(pt.x + 2, pt.y + 2);
+    W16PumpMessages();
+    EXPECT_EQ(placeOf(legend).left, start.left);
+    EXPECT_EQ(GetWindowWord(legend, PXLW_DRAGGING), 0);
+    W16InjectMouseButton(pt.x + 2, pt.y + 2, 1, FALSE);
+    W16PumpMessages();
 }
 
 TEST_F(LegendWindow, DraggedPartlyOutsideTheGraphIsClippedByIt) {
