@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "render/legend.h"
 #include "render/render.h"
+#include "render/zoom.h"
 
 // ==== Library data ======================================================================
 HINSTANCE HINST = 0;
@@ -128,9 +129,12 @@ LRESULT PLOTIXWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 case PXID_SHOWLEGEND:
                     HANDLESHOWLEGENDCLICKED(hGraph);
                     break;
+                case PXID_UNZOOM:
+                    HANDLEUNZOOM(hGraph);
+                    break;
                 default:
-                    // The settings (505), print (513) and unzoom (521)
-                    // buttons have no action yet.
+                    // The settings (505) and print (513) buttons have no
+                    // action yet.
                     break;
             }
             return 0;
