@@ -30,10 +30,17 @@ struct Menu {
     bool system = false;  // a window's system menu
     HWND hwnd = 0;        // the window whose bar or system menu it is
     int32_t width = 0, height = 0;  // popup layout: window size
+    // Bar layout: the width it was made for (-1: items changed since) and
+    // the height it came to. Window geometry asks for it often.
+    int32_t barWidth = -1, barHeight = 0;
 };
 
 Menu* menuObj(HMENU h);
 HMENU menuCreate();
+// Items were added, removed or changed: layouts are out of date.
+inline void menuChanged(Menu* m) {
+    if (m) m->barWidth = -1;
+}
 // The item named by a command (this menu, then its submenus depth first) or
 // a position; holder and pos tell where it was found.
 MenuItem* menuFind(HMENU h, UINT item, UINT flags, Menu** holder = nullptr, int* pos = nullptr);
@@ -73,6 +80,7 @@ void menuTrackKey(HWND hwnd, int ch);
 bool menuTracking();
 // Popup windows: the class and the selection they show.
 extern const char kMenuPopupClass[];
+void menuRegisterPopupClass();
 int menuPopupSel(HWND popup);
 
 }  // namespace w16

@@ -14,7 +14,7 @@ namespace {
 // Popup geometry: two border rings, then the item area.
 constexpr int kPopupInset = 3;
 constexpr int kCheckColumn = 18;  // left of the text: check marks
-constexpr int kArrowColumn = 16;  // right of the text: submenu arrows
+constexpr int kArrowColumn = 22;  // right of the text: submenu arrows
 constexpr int kSeparatorHeight = 8;
 
 struct Fonts {
@@ -122,6 +122,7 @@ struct DcState {
 int menuBarLayout(Menu* m, int width) {
     int cy = GetSystemMetrics(SM_CYMENU);
     if (!m) return cy;
+    if (m->barWidth == width) return m->barHeight;
     Fonts f;
     int pad = f.aveWidth;
     int32_t x = 0, row = 0;
@@ -145,11 +146,14 @@ int menuBarLayout(Menu* m, int width) {
         if (shift > 0)
             for (size_t i = helpFrom; i < m->items.size(); ++i) m->items[i].rect = m->items[i].rect.offset(shift, 0);
     }
-    return (row + 1) * cy;
+    m->barWidth = width;
+    m->barHeight = (row + 1) * cy;
+    return m->barHeight;
 }
 
 void menuPopupLayout(Menu* m) {
     if (!m) return;
+    menuChanged(m);  // the item rectangles are the popup's now
     Fonts f;
     int itemH = popupItemHeight(f);
     int gap = 2 * f.aveWidth;
@@ -253,8 +257,8 @@ void menuDrawPopup(Menu* m, HDC dc, int sel) {
             checkMark(dc, r.left + 5, cy - 3, mark);
         }
         if (it.isPopup()) {
-            if (grayed && !selected) arrowRight(dc, r.right - kArrowColumn / 2 - 1, cy + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-            arrowRight(dc, r.right - kArrowColumn / 2 - 2, cy, mark);
+            if (grayed && !selected) arrowRight(dc, r.right - kArrowColumn / 2 + 1, cy + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+            arrowRight(dc, r.right - kArrowColumn / 2, cy, mark);
         }
         IRect text{r.left + kCheckColumn, r.top, r.right - kArrowColumn, r.bottom};
         itemText(dc, labelOf(it.text), text, DT_LEFT, grayed, selected);

@@ -242,6 +242,7 @@ BOOL DestroyMenu(HMENU menu) {
         for (auto it = p->items.begin(); it != p->items.end(); ++it)
             if (it->isPopup() && it->popup == menu) {
                 p->items.erase(it);
+                menuChanged(p);
                 break;
             }
     }
@@ -281,6 +282,7 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text) {
     if (!makeItem(holder, flags, id, text, it)) return FALSE;
     adopt(holder, it);
     holder->items.insert(holder->items.begin() + at, std::move(it));
+    menuChanged(holder);
     return TRUE;
 }
 
@@ -297,6 +299,7 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT id, LPCSTR text) {
     if (!old) return FALSE;
     *old = std::move(it);
     adopt(holder, *old);
+    menuChanged(holder);
     return TRUE;
 }
 
@@ -307,6 +310,7 @@ BOOL takeOut(HMENU menu, UINT position, UINT flags, bool destroy) {
     if (!find(menu, position, flags, &holder, &at)) return FALSE;
     MenuItem it = std::move(holder->items[static_cast<size_t>(at)]);
     holder->items.erase(holder->items.begin() + at);
+    menuChanged(holder);
     release(it, destroy);
     return TRUE;
 }

@@ -495,7 +495,7 @@ void onRelease(Track& t, const Hit& h) {
 
 void mouseTracker(HWND hwnd, UINT msg, int32_t sx, int32_t sy) {
     Track* tp = g_track;
-    if (!tp || tp->owner != hwnd || tp->done) return;
+    if (!tp || tp->owner != hwnd || tp->done || tp->levels.empty()) return;
     Track& t = *tp;
     bool right = (t.flags & TPM_RIGHTBUTTON) != 0;
     Hit h = hitTest(t, sx, sy);

@@ -6,12 +6,14 @@
 #include "user/menu.h"
 
 namespace w16 {
-
-void menuRegisterPopupClass();
-
 namespace {
 
-std::unordered_map<HWND, HMENU> g_systemMenus;
+// Windows may still be freed while the program exits (libraries cleaning
+// up after static destructors ran), so the table is never destroyed.
+std::unordered_map<HWND, HMENU>& systemMenus() {
+    static auto* m = new std::unordered_map<HWND, HMENU>;
+    return *m;
+}
 
 Window* topLevelWindow(HWND hwnd) {
     Window* w = wnd(hwnd);
@@ -19,11 +21,11 @@ Window* topLevelWindow(HWND hwnd) {
 }
 
 HMENU systemMenuOf(HWND hwnd) {
-    auto it = g_systemMenus.find(hwnd);
-    if (it == g_systemMenus.end()) return 0;
+    auto it = systemMenus().find(hwnd);
+    if (it == systemMenus().end()) return 0;
     Menu* m = menuObj(it->second);
     if (m && m->system && m->hwnd == hwnd) return it->second;
-    g_systemMenus.erase(it);
+    systemMenus().erase(it);
     return 0;
 }
 
@@ -42,7 +44,7 @@ HMENU makeSystemMenu(HWND hwnd) {
     Menu* m = menuObj(h);
     m->system = true;
     m->hwnd = hwnd;
-    g_systemMenus[hwnd] = h;
+    systemMenus()[hwnd] = h;
     return h;
 }
 
@@ -81,7 +83,7 @@ void hookDestroyMenu(HMENU menu) { DestroyMenu(menu); }
 
 void hookWindowGone(HWND hwnd) {
     if (HMENU h = systemMenuOf(hwnd)) DestroyMenu(h);
-    g_systemMenus.erase(hwnd);
+    systemMenus().erase(hwnd);
 }
 
 // Before the libraries' and programs' own constructors (priority 300).
@@ -164,7 +166,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     if (!w || !(w->style & WS_SYSMENU)) return 0;
     if (revert) {
         if (HMENU h = systemMenuOf(hwnd)) DestroyMenu(h);
-        g_systemMenus.erase(hwnd);
+        systemMenus().erase(hwnd);
         return 0;
     }
     return menuSystemFor(hwnd);

@@ -77,6 +77,18 @@ TEST_F(MenuKeys, KeySequencesChooseTheRightItem) {
     }
 }
 
+TEST_F(MenuKeys, KeysInAChildWithTheFocusReachTheWindowsMenu) {
+    HWND kid = child(main, "kid", 10, 10, 50, 30);
+    SetFocus(kid);
+    altKey('F');
+    key('O');
+    keys({VK_MENU, VK_RIGHT, VK_RETURN});
+    W16PumpMessages();
+    EXPECT_EQ(chosen(), (std::vector<UINT>{101, 200}));
+    expectClosed("from the child");
+    EXPECT_EQ(GetFocus(), kid);
+}
+
 TEST_F(MenuKeys, EscapeClosesOneLevelAndTheBarStaysSelected) {
     keys({VK_MENU, VK_DOWN, VK_UP, VK_RIGHT});  // File ▸ More ▸ Deep
     RECT wr;
