@@ -32,8 +32,14 @@ bool roundPixel(double v, long* out) {
     return true;
 }
 
+// An axis that would need more steps than any screen or page can show (a
+// logarithm base barely above 1 makes ranges of 10^16 decades) is not
+// walked at all: the loop would never end.
+constexpr double kMaxAxisSteps = 100000;
+
 bool walkable(double start, double incr, double end) {
-    return incr > 0 && std::isfinite(incr) && std::isfinite(start) && std::isfinite(end);
+    return incr > 0 && std::isfinite(incr) && std::isfinite(start) && std::isfinite(end) &&
+           (end - start) / incr <= kMaxAxisSteps;
 }
 
 // Minor tics and grid lines of a logarithmic axis: decades of base 10 (or a
