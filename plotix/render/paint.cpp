@@ -11,10 +11,7 @@
 #include "engine/common.h"
 #include "engine/date.h"
 #include "engine/engine.h"
-
-// The legend module places its window on every resize; it may be missing
-// from a build, and then the resize simply has no legend to place.
-PX_ENGINE_API void POPUPORDOWNTHELEGEND(HGLOBAL hGraph) __attribute__((weak));
+#include "render/legend.h"
 
 namespace {
 
@@ -232,7 +229,7 @@ PX_ENGINE_API void _HANDLESIZE(HWND hWnd, HGLOBAL hGraph) {
     MOVESHOWENABLEWINDOW(g->hWndShowLegend, 4 * sep + 378, row + 1, 64, kBarHeight, show);
     MOVESHOWENABLEWINDOW(g->hWndUnzoom, 5 * sep + 442, row, 64, kBarHeight, show);
     EnableWindow(g->hWndUnzoom, g->hUnzoom != 0);
-    if (POPUPORDOWNTHELEGEND) POPUPORDOWNTHELEGEND(hGraph);
+    POPUPORDOWNTHELEGEND(hGraph);
     int trackWidth = g->xRight - (6 * sep + 506) - 6;
     if (trackWidth < 0) trackWidth = 0;
     MOVESHOWENABLEWINDOW(g->hWndMouseTrack, 6 * sep + 506 + 3, row + 3, trackWidth, 34, show);
