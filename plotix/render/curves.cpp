@@ -17,6 +17,12 @@ namespace {
 
 const LONG kPixelLimit = 30000;
 
+// ReasonablePixel for the loops here: the export goes through the
+// library's symbol table, one call a sample.
+inline LONG clampPixel(LONG y) {
+    return y > kPixelLimit ? kPixelLimit : y < -kPixelLimit ? -kPixelLimit : y;
+}
+
 // trunc(v + 0.5) as a coordinate GDI accepts; infinities clamp, NaN is 0 so
 // that no undefined conversion happens.
 LONG roundedPixel(double v) {
@@ -172,15 +178,22 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
     // Whether each point of the chunk has a place on the plot.
     bool placed[PX_CHUNK];
 
+    const double xMin = g->xMin, xScale = g->xScale;
     LONG start = lFirstPoint;
     for (;;) {
         const LONG end = (LONG)std::min<int64_t>((int64_t)start + n - 1, lLastPoint);
         const int count = (int)(end - start + 1);
+        // The slot steps with the index and wraps at the buffer's end: one
+        // division a chunk, not one a sample.
+        LONG slot = start % bufferLen;
+        bool allPlaced = true;
         for (int i = 0; i < count; ++i) {
-            const VALUE& v = data[((int64_t)start + i) % bufferLen];
+            const VALUE& v = data[slot];
+            if (++slot == bufferLen) slot = 0;
             placed[i] = v.y != PX_NOROW;
-            pts[i].y = (int16_t)ReasonablePixel(v.y);
-            pts[i].x = (int16_t)roundedPixel((v.xValue - g->xMin) * g->xScale);
+            allPlaced &= placed[i];
+            pts[i].y = (int16_t)clampPixel(v.y);
+            pts[i].x = (int16_t)roundedPixel((v.xValue - xMin) * xScale);
         }
 
         if (alarms) {
@@ -189,7 +202,9 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
                            pts[count - 1].x);
         }
 
-        if (!lpCurve->bNoLine) {
+        if (!lpCurve->bNoLine && allPlaced) {
+            if (count >= 2) Polyline(hDC, pts, count);
+        } else if (!lpCurve->bNoLine) {
             // One polyline per run of placed points: the line breaks at the others.
             int i = 0;
             while (i < count) {
