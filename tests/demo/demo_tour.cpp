@@ -3,6 +3,7 @@
 // show what each step did to the graph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -15,6 +16,8 @@ using demotest::Rect;
 
 // The curve's colour in the demo's settings file (yellow).
 const uint32_t kCurve = 0xFFFF00;
+// The legend's light grey face.
+const uint32_t kLegendFace = 0xC0C0C0;
 
 struct Tour {
     int exitCode = -1;
@@ -104,8 +107,23 @@ TEST_F(DemoTour, SeriesAndStreamDrawTheCurve) {
         EXPECT_GT(changed(p[0], p[1], plot(p[1])), 100) << p[0] << " -> " << p[1];
 }
 
+// The legend was dragged into the plot and stays there, with its yellow
+// line sample: the curve's colour may show only inside the legend's box
+// (the light grey pixels over the black plot).
 TEST_F(DemoTour, ClearEmptiesThePlot) {
-    EXPECT_EQ(picture("clear").count(plot("clear"), kCurve), 0);
+    const Picture& p = picture("clear");
+    Rect r = plot("clear"), box{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (p.at(x, y) == kLegendFace) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    int inBox = box.width() > 0 ? p.count(box, kCurve) : 0;
+    EXPECT_EQ(p.count(r, kCurve) - inBox, 0);
+    if (noted("the legend did not show")) return;
+    EXPECT_GT(box.width(), 30) << "the dragged legend is no longer over the plot";
+    EXPECT_GT(inBox, 0) << "the legend lost its line sample";
 }
 
 // The control strip under the plot goes and comes back.
@@ -127,7 +145,10 @@ TEST_F(DemoTour, ZoomChangesThePlotAndUnzoomRestoresIt) {
 
 TEST_F(DemoTour, LegendShowsAndFollowsTheDrag) {
     if (noted("the legend did not show")) GTEST_SKIP() << "the graph's legend is not there yet";
-    EXPECT_GT(changed("unzoom", "legend", plot("legend")), 100);
+    // The button puts the legend at the plot's left, in the strip above it.
+    Rect above = plot("legend");
+    above.bottom = above.top, above.top = 0;
+    EXPECT_GT(changed("unzoom", "legend", above), 100);
     EXPECT_GT(changed("legend", "legend-dragged", plot("legend-dragged")), 100);
 }
 
