@@ -45,8 +45,8 @@ TEST_P(DragZoom, FramedRegionBecomesTheView) {
     EXPECT_EQ(saved.xRange, before.xRange);
     EXPECT_EQ(saved.yMin, before.yMin);
     EXPECT_EQ(saved.yMax, before.yMax);
-    EXPECT_EQ(record()->bZooming, 0);
-    EXPECT_EQ(record()->bAutoscale, 0);
+    EXPECT_EQ(int(record()->bZooming), 0);
+    EXPECT_EQ(int(record()->bAutoscale), 0);
     EXPECT_EQ(GetCapture(), (HWND)0);
     EXPECT_TRUE(IsWindowEnabled(unzoomButton()));
     // The new view is laid out: the scale fits it to the plot.
@@ -90,7 +90,7 @@ TEST_F(ZoomTest, FrameInvertsAndErasesItself) {
 
     press(30, 40);
     moveTo(150, 110);
-    ASSERT_EQ(record()->bZooming, 1);
+    ASSERT_EQ(int(record()->bZooming), 1);
     EXPECT_EQ(GetCapture(), display());
     const Picture framed(display());
     // On the frame's edges the colours are inverted; inside and outside unchanged.
@@ -107,7 +107,7 @@ TEST_F(ZoomTest, FrameInvertsAndErasesItself) {
     CANCELZOOMING(record().get());
     EXPECT_EQ(Picture(display()).differences(clean), 0);
     EXPECT_EQ(GetCapture(), (HWND)0);
-    EXPECT_EQ(record()->bZooming, 0);
+    EXPECT_EQ(int(record()->bZooming), 0);
     // The button-up after a cancel zooms nothing.
     release(150, 110);
     EXPECT_EQ(depth(), 0);
@@ -118,10 +118,10 @@ TEST_F(ZoomTest, ResizeCancelsTheDrag) {
     const View before = view();
     press(50, 50);
     moveTo(120, 100);
-    ASSERT_EQ(record()->bZooming, 1);
+    ASSERT_EQ(int(record()->bZooming), 1);
     SendMessage(graph, WM_SIZE, 0, 0);
     W16PumpMessages();
-    EXPECT_EQ(record()->bZooming, 0);
+    EXPECT_EQ(int(record()->bZooming), 0);
     EXPECT_EQ(GetCapture(), (HWND)0);
     moveTo(160, 140);
     release(160, 140);
@@ -138,7 +138,7 @@ TEST_F(ZoomTest, ClickZoomsToAnEmptyRange) {
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(view().xRange, 0);
     EXPECT_EQ(view().yMin, view().yMax);
-    EXPECT_EQ(record()->xScale, 1.0);
+    EXPECT_EQ(double(record()->xScale), 1.0);
     ASSERT_EQ(PXUNZOOM(graph), 1);
     EXPECT_EQ(view().xRange, 100);
 }
@@ -155,7 +155,7 @@ TEST_F(ZoomTest, NoMemoryIgnoresTheZoom) {
     EXPECT_EQ(depth(), 0);
     EXPECT_EQ(view().xMin, before.xMin);
     EXPECT_EQ(view().yMin, before.yMin);
-    EXPECT_EQ(record()->bZooming, 0);
+    EXPECT_EQ(int(record()->bZooming), 0);
     EXPECT_EQ(GetCapture(), (HWND)0);
     EXPECT_EQ(boxCount(), 0);
 }

@@ -92,7 +92,7 @@ TEST_F(ZoomTest, UnzoomStepByStepToAnEmptyStack) {
     EXPECT_EQ(view().xMax, v0.xMax);
     EXPECT_EQ(view().yMin, v0.yMin);
     EXPECT_EQ(view().yMax, v0.yMax);
-    EXPECT_EQ(record()->hUnzoom, 0);
+    EXPECT_EQ(int(record()->hUnzoom), 0);
     EXPECT_FALSE(IsWindowEnabled(unzoomButton()));
 
     ASSERT_EQ(PXUNZOOM(graph), 1);
@@ -104,9 +104,9 @@ TEST_F(ZoomTest, UnzoomStepByStepToAnEmptyStack) {
 // Autoscaling goes off with the first zoom and stays off after the last unzoom.
 TEST_F(ZoomTest, ZoomTurnsAutoscaleOff) {
     change([](GRAPH& g) { g.bAutoscale = 1; });
-    ASSERT_EQ(record()->bAutoscale, 1);
+    ASSERT_EQ(int(record()->bAutoscale), 1);
     ASSERT_EQ(PXZOOM(graph, 0, 50, 0, 50), 1);
-    EXPECT_EQ(record()->bAutoscale, 0);
+    EXPECT_EQ(int(record()->bAutoscale), 0);
     for (int i = 0; i < 20; ++i) {
         PXPOINT p;
         p.x = i;
@@ -116,7 +116,7 @@ TEST_F(ZoomTest, ZoomTurnsAutoscaleOff) {
     }
     EXPECT_EQ(view().yMax, 50);
     ASSERT_EQ(PXUNZOOM(graph), 1);
-    EXPECT_EQ(record()->bAutoscale, 0);
+    EXPECT_EQ(int(record()->bAutoscale), 0);
 }
 
 class LogZoom : public ZoomTest {
@@ -154,7 +154,7 @@ TEST_F(LogZoom, ZoomAndUnzoomByExponents) {
     ASSERT_EQ(PXUNZOOM(graph), 1);
     EXPECT_NEAR(view().yMin, 0, 1e-12);
     EXPECT_NEAR(view().yMax, 3, 1e-12);
-    EXPECT_EQ(record()->bLogarithmic, 1);
+    EXPECT_EQ(int(record()->bLogarithmic), 1);
 }
 
 // A dragged frame on a logarithmic axis gives the exponents of its edges.
