@@ -102,8 +102,12 @@ PX_ENGINE_API void HANDLEZOOMRELEASEMOUSE(HWND hWnd, int x, int y) {
 // ==== Saved views ============================================================================
 
 PX_ENGINE_API void UnpadeSliderAfterZoom(LPGRAPH lpGraph) {
+    // The slider clamps to the held data and would echo the clamped value
+    // back as a scroll; the view asked for stays, exactly.
+    ++lpGraph->bIngnoreSliderNotify;
     sendDouble(lpGraph->hWndScroll, GKM_SETVALUE, 0, lpGraph->xMax);
     sendDouble(lpGraph->hWndScroll, GKM_SETSTEP, 0, lpGraph->xRange / 100);
+    --lpGraph->bIngnoreSliderNotify;
 }
 
 PX_ENGINE_API void DoZoom(LPGRAPH lpGraph, double xMin, double xMax, double yMin, double yMax) {
