@@ -101,6 +101,35 @@ TEST_F(ZoomTest, UnzoomStepByStepToAnEmptyStack) {
     EXPECT_FALSE(IsWindowEnabled(unzoomButton()));
 }
 
+// With data held and the view following it live, the slider (which keeps
+// to the held data) moves nothing: the zoom shows the frame and the unzoom
+// the view from before, exactly.
+TEST_F(ZoomTest, HeldDataKeepsTheViewsExact) {
+    for (int i = 0; i < 400; ++i) {
+        PXPOINT p;
+        p.x = 1000.1 + i * 0.37;
+        p.y = 50 + 30 * std::sin(i / 7.0);
+        p.curve = 0;
+        ASSERT_EQ(PXADDPOINTS(graph, &p, 1), 1);
+    }
+    W16PumpMessages();
+    const View v0 = view();
+    const double xScale = record()->xScale;
+    drag(100, 50, 300, 200);
+    EXPECT_NEAR(view().xMin, v0.xMin + 100 / xScale, 1 / xScale);
+    EXPECT_NEAR(view().xMax, v0.xMin + 300 / xScale, 1 / xScale);
+    ASSERT_EQ(PXZOOM(graph, 900, 950, 0, 10), 1);  // left of every sample
+    EXPECT_EQ(view().xMin, 900);
+    EXPECT_EQ(view().xMax, 950);
+    ASSERT_EQ(PXUNZOOM(graph), 1);
+    ASSERT_EQ(PXUNZOOM(graph), 1);
+    EXPECT_EQ(view().xMin, v0.xMin);
+    EXPECT_EQ(view().xMax, v0.xMax);
+    EXPECT_EQ(view().xRange, v0.xRange);
+    EXPECT_EQ(view().yMin, v0.yMin);
+    EXPECT_EQ(view().yMax, v0.yMax);
+}
+
 // Autoscaling goes off with the first zoom and stays off after the last unzoom.
 TEST_F(ZoomTest, ZoomTurnsAutoscaleOff) {
     change([](GRAPH& g) { g.bAutoscale = 1; });
