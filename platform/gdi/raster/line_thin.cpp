@@ -379,13 +379,29 @@ void walkStroke(Sink& sink, const DashPattern* dash, const IPoint* pts, int coun
             }
         }
         if (!dash && a.x == b.x) {
-            // Vertical: most segments of a dense series. Clipping a column
-            // run is plain clamping.
-            // Down: [a, b); up: [b + 1, a + 1); nothing when a = b.
+            // Vertical: most segments of a dense series, dozens in a row in
+            // one pixel column. Down: [a, b); up: [b + 1, a + 1); nothing
+            // when a = b. The segments of such a chain share their ends, so
+            // together they cover one run, gathered here and clipped by
+            // plain clamping.
+            int32_t lo = INT32_MAX, hi = INT32_MIN, y0 = a.y;
+            int j = k + 1;
+            for (;;) {
+                const int32_t y1 = pts[j].y;
+                if (y1 != y0) {
+                    lo = std::min(lo, std::min(y0, y1 + 1));
+                    hi = std::max(hi, std::max(y1, y0 + 1));
+                }
+                y0 = y1;
+                if (j + 1 >= count || pts[j + 1].x != a.x) break;
+                ++j;
+            }
+            // The chain ends at point j; the next segment starts there.
+            k = j - 1;
             if (a.x >= clip.left && a.x < clip.right) {
-                int32_t lo = std::max(std::min(a.y, b.y + 1), clip.top);
-                int32_t hi = std::min(std::max(b.y, a.y + 1), clip.bottom);
-                if (lo < hi && a.y != b.y) sink.vrun(a.x, lo, hi, kDash);
+                lo = std::max(lo, clip.top);
+                hi = std::min(hi, clip.bottom);
+                if (lo < hi) sink.vrun(a.x, lo, hi, kDash);
             }
             continue;
         }
