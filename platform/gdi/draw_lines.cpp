@@ -58,9 +58,22 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count) {
         // (toDevice's MM_TEXT rule) plus the surface origin.
         const int64_t ox = int64_t(dc->st.vpOrgX) - dc->st.winOrgX;
         const int64_t oy = int64_t(dc->st.vpOrgY) - dc->st.winOrgY;
-        for (int i = 0; i < count; ++i)
-            surfacePts[i] = IPoint{clampCoord(pts[i].x + ox) + dc->originX,
-                                   clampCoord(pts[i].y + oy) + dc->originY};
+        // Points are 16-bit: with offsets this far inside the limit none
+        // needs clamping, and the loop is plain additions (vectorised).
+        const int64_t margin = kCoordLimit - 32768;
+        if (ox >= -margin && ox <= margin && oy >= -margin && oy <= margin) {
+            const int32_t dx = static_cast<int32_t>(ox) + dc->originX;
+            const int32_t dy = static_cast<int32_t>(oy) + dc->originY;
+            IPoint* out = surfacePts.data();
+            for (int i = 0; i < count; ++i) {
+                out[i].x = pts[i].x + dx;
+                out[i].y = pts[i].y + dy;
+            }
+        } else {
+            for (int i = 0; i < count; ++i)
+                surfacePts[i] = IPoint{clampCoord(pts[i].x + ox) + dc->originX,
+                                       clampCoord(pts[i].y + oy) + dc->originY};
+        }
     } else {
         for (int i = 0; i < count; ++i) surfacePts[i] = toSurface(*dc, pts[i].x, pts[i].y);
     }
