@@ -1,9 +1,8 @@
 // Settings of a graph window: the curve defaults, the drawing objects made
-// from the settings, the settings exports for applications and the defaults
-// a new window starts with.
+// from the settings and the settings exports for applications.
 //
 // Curve defaults · pens, brush, fonts, palette · curve and alarm replacement ·
-// settings exports · defaults at creation
+// settings exports
 #include <cmath>
 #include <cstring>
 
@@ -366,70 +365,4 @@ int PXSETNUMCURVES(HWND hWnd, int nNumCurves) {
     if (!g) return 0;
     g->numCurves = static_cast<uint16_t>(nNumCurves > 15 ? 16 : nNumCurves < 0 ? 0 : nNumCurves);
     return ADJUSTNUMCURVES(g.get());
-}
-
-// ==== Defaults at creation ===============================================================
-void LOADDEFAULTSETTINGS(HWND hWnd) {
-    HGLOBAL hGraph = GraphOfWindow(hWnd);
-    {
-        GraphLock lock(hGraph);
-        if (!lock) return;
-        LPGRAPH g = lock.get();
-
-        TITLE& t = g->title;
-        t.szTitle[0] = 0;
-        lstrcpy(t.szFontName, "Times New Roman");
-        t.nFontSize = 16;
-        t.bBold = t.bItalic = t.bUnderline = 0;
-        t.bGraved = 0;
-        t.bEmbossed = 1;
-        t.bBorder = 0;
-        t.color = PALETTERGB(0, 0, 0);
-
-        g->szXLabel[0] = 0;
-        g->szYLabel[0] = 0;
-
-        if (g->bLogarithmic != 0 || g->logBase != 10.0) {
-            g->bLogarithmic = 0;
-            g->logBase = 10.0;
-            CALCULATEALLYVALUES(g);
-        }
-        g->logBaseLog = std::log(10.0);
-
-        g->yMin = 0.0;
-        g->yMax = 100.0;
-        g->yRange = 100.0;
-        g->xRange = 100.0;
-        g->xMax = g->xMin + g->xRange;
-
-        g->bShowAllObjects = 1;
-        g->wTimeFormat = 0;
-        g->bAutoscale = 1;
-        REAUTOSCALE(g, FALSE);
-        g->bGrid = 1;
-        g->bTics = 1;
-
-        lstrcpy(g->szFontName, "Arial");
-        g->nFontSize = 8;
-        HDC hDC = GetDC(hWnd);
-        MAKEFONTS(g, hDC);
-        ReleaseDC(hWnd, hDC);
-
-        g->numCurves = 0;
-        ADJUSTNUMCURVES(g);
-        if (g->bufferLen != 500) {
-            g->bufferLen = 500;
-            ADJUSTBUFFERLENGTH(g);
-        }
-
-        g->background = PALETTERGB(0, 0, 0);
-        MAKEBKBRUSH(g);
-        g->hpenGrid = replacePen(&g->penGrid, g->hpenGrid, RGB(255, 255, 255), PS_DOT, 1);
-        g->hpenTics = replacePen(&g->penTics, g->hpenTics, RGB(0, 0, 0), PS_SOLID, 1);
-
-        // The dot period that keeps dotted lines in phase; 1 for a solid or no grid.
-        g->nDotLength = (g->bGrid && g->penGrid.lopnStyle == PS_DOT) ? 120 : 1;
-        MAKEPALETTE(g);
-    }
-    SendMessage(hWnd, WM_SIZE, 0, 0);
 }

@@ -101,10 +101,6 @@ PX_ENGINE_API void ERROR(LPCSTR str);
 // Logo metafiles.
 PX_ENGINE_API int _FILEISPLACEABLE(LPCSTR szFileName);
 PX_ENGINE_API HMETAFILE _GETPLACEABLEMETAFILE(LPCSTR szFileName);
-// What creation does in place of loading a settings file: every setting to
-// its default, drawing objects and palette made, nDotLength set, WM_SIZE
-// sent. The settings file loader takes over this call.
-PX_ENGINE_API void LOADDEFAULTSETTINGS(HWND hWnd);
 
 // ==== Curves and buffers =================================================================
 // Default pen colours of curves 0..15, plain RGB.
