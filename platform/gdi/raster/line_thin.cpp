@@ -381,23 +381,39 @@ void walkStroke(Sink& sink, const DashPattern* dash, const IPoint* pts, int coun
         if (!dash && a.x == b.x) {
             // Vertical: most segments of a dense series, dozens in a row in
             // one pixel column. Down: [a, b); up: [b + 1, a + 1); nothing
-            // when a = b. The segments of such a chain share their ends, so
-            // together they cover one run, gathered here and clipped by
+            // when a = b. The segments of such a chain, points k … j,
+            // share their ends, so together they cover one run:
+            //     [min(lo, y_j + 1), max(hi + 1, y_j))
+            // with lo, hi the least and greatest y of points k … j − 1.
+            // (A segment with a = b would add its pixel a, but a later
+            // segment starts there and paints it anyway.) Clipping is
             // plain clamping.
-            int32_t lo = INT32_MAX, hi = INT32_MIN, y0 = a.y;
+            const int first = k;
+            int32_t lo = a.y, hi = a.y;
             int j = k + 1;
-            for (;;) {
-                const int32_t y1 = pts[j].y;
-                if (y1 != y0) {
-                    lo = std::min(lo, std::min(y0, y1 + 1));
-                    hi = std::max(hi, std::max(y1, y0 + 1));
-                }
-                y0 = y1;
-                if (j + 1 >= count || pts[j + 1].x != a.x) break;
+            while (j + 1 < count && pts[j + 1].x == a.x) {
+                lo = std::min(lo, pts[j].y);
+                hi = std::max(hi, pts[j].y);
                 ++j;
             }
-            // The chain ends at point j; the next segment starts there.
+            // The next segment starts at point j.
             k = j - 1;
+            if (j + 1 == count) {
+                // The stroke ends here and nothing paints the chain's end:
+                // its trailing segments with a = b are left out.
+                const int end = j;
+                while (j > first && pts[j - 1].y == pts[j].y) --j;
+                if (j == first) continue;
+                if (j != end) {
+                    lo = hi = a.y;
+                    for (int i = first + 1; i < j; ++i) {
+                        lo = std::min(lo, pts[i].y);
+                        hi = std::max(hi, pts[i].y);
+                    }
+                }
+            }
+            lo = std::min(lo, pts[j].y + 1);
+            hi = std::max(hi + 1, pts[j].y);
             if (a.x >= clip.left && a.x < clip.right) {
                 lo = std::max(lo, clip.top);
                 hi = std::min(hi, clip.bottom);
