@@ -176,15 +176,15 @@ PX_ENGINE_API void UPDATEAUTOSCALE(LPGRAPH lpGraph, double yMin, double yMax, BO
     if (yMax == yMin) yMax = yMax + 1;
 
     if (ADJUSTSMARTYSCALE(lpGraph, &lpGraph->ytic, yMin, yMax) && !bPrint) {
-        // A record filled without windows (printing setups, tests) has none to repaint.
-        if (lpGraph->hWnd) {
-            InvalidateRect(lpGraph->hWnd, nullptr, TRUE);
-            UpdateWindow(lpGraph->hWnd);
-        }
-        if (lpGraph->hWndDisplay) {
-            InvalidateRect(lpGraph->hWndDisplay, nullptr, TRUE);
-            UpdateWindow(lpGraph->hWndDisplay);
-        }
+        // A record filled without windows (printing setups, tests) has none
+        // to repaint. Both are invalid before either is updated: when the
+        // window's repaint lays it out again (wider y labels), that layout
+        // repaints the plot, and the plot's own update then finds nothing
+        // left to paint instead of painting it a second time.
+        if (lpGraph->hWnd) InvalidateRect(lpGraph->hWnd, nullptr, TRUE);
+        if (lpGraph->hWndDisplay) InvalidateRect(lpGraph->hWndDisplay, nullptr, TRUE);
+        if (lpGraph->hWnd) UpdateWindow(lpGraph->hWnd);
+        if (lpGraph->hWndDisplay) UpdateWindow(lpGraph->hWndDisplay);
     }
 }
 
