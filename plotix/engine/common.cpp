@@ -62,31 +62,48 @@ PX_ENGINE_API void PREVENTLOGERROR(double FAR* lpV) {
         storeDouble(lpV, -v);
 }
 
-PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y) {
-    if (!std::isfinite(y)) return PX_NOROW;
-    int16_t h = plotHeight(lpGraph);
-    double t;
-    if (lpGraph->bLogarithmic) {
-        if (y <= 0) return h;
-        t = std::log(y) / lpGraph->logBaseLog;
-    } else {
-        t = y;
+namespace {
+
+// The mapping of YREALTOPIXEL with the record's fields read once, for the
+// loops over whole buffers (the exports are reached through the library's
+// symbol table, a call per sample).
+struct RowMapping {
+    explicit RowMapping(const GRAPH* g)
+        : h(plotHeight(g)), log(g->bLogarithmic != 0), logBaseLog(g->logBaseLog),
+          yMin(g->yMin), yScale(g->yScale) {}
+    LONG operator()(double y) const {
+        if (!std::isfinite(y)) return PX_NOROW;
+        double t;
+        if (log) {
+            if (y <= 0) return h;
+            t = std::log(y) / logBaseLog;
+        } else {
+            t = y;
+        }
+        return rowFromDouble(h - (t - yMin) * yScale);
     }
-    return rowFromDouble(h - (t - lpGraph->yMin) * lpGraph->yScale);
-}
+    int16_t h;
+    bool log;
+    double logBaseLog, yMin, yScale;
+};
+
+}  // namespace
+
+PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y) { return RowMapping(lpGraph)(y); }
 
 PX_ENGINE_API void CALCULATEYVALUE(LPGRAPH lpGraph, LPVALUE lpValue) {
     lpValue->y = YREALTOPIXEL(lpGraph, static_cast<double>(lpValue->value));
 }
 
 PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph) {
+    const RowMapping row(lpGraph);
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
         if (!h) continue;
         long n = heldSlots(lpGraph, c);
         auto* values = static_cast<LPVALUE>(GlobalLock(h));
         if (!values) continue;
-        for (long i = 0; i < n; ++i) CALCULATEYVALUE(lpGraph, &values[i]);
+        for (long i = 0; i < n; ++i) values[i].y = row(static_cast<double>(values[i].value));
         GlobalUnlock(h);
     }
 }
