@@ -8,7 +8,10 @@
 
 namespace w16 {
 
-struct HostWindow {
+// Not named HostWindow: each backend has its own host-window record behind
+// the interface's opaque pointer, and two definitions of one name in the
+// library would break the one-definition rule.
+struct HeadlessWindow {
     HWND hwnd = 0;
     IRect rect;
     HostShow show = HostShow::Hidden;
@@ -38,15 +41,17 @@ public:
     int32_t screenHeight() const override { return height_; }
     bool decoratesTopLevels() const override { return false; }
 
+    static HeadlessWindow* own(HostWindow* w) { return reinterpret_cast<HeadlessWindow*>(w); }
+
     HostWindow* createWindow(const HostWindowInfo& info) override {
-        auto* w = new HostWindow;
+        auto* w = new HeadlessWindow;
         w->hwnd = info.hwnd;
         w->rect = info.rect;
-        return w;
+        return reinterpret_cast<HostWindow*>(w);
     }
-    void destroyWindow(HostWindow* w) override { delete w; }
-    void setWindowRect(HostWindow* w, const IRect& rect) override { w->rect = rect; }
-    void showWindow(HostWindow* w, HostShow show) override { w->show = show; }
+    void destroyWindow(HostWindow* w) override { delete own(w); }
+    void setWindowRect(HostWindow* w, const IRect& rect) override { own(w)->rect = rect; }
+    void showWindow(HostWindow* w, HostShow show) override { own(w)->show = show; }
     void raiseWindow(HostWindow*) override {}
     void setTitle(HostWindow*, const char*) override {}
     // The surface is the picture; nothing to copy.
