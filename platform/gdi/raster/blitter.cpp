@@ -67,6 +67,11 @@ void Blitter::forEachClipSpan(int32_t y, int32_t x0, int32_t x1, Fn&& fn) {
 }
 
 void Blitter::spanUnclipped(int32_t y, int32_t x0, int32_t x1) {
+    fillRow(y, x0, x1);
+    s_.markDirty(IRect{x0, y, x1, y + 1});
+}
+
+void Blitter::fillRow(int32_t y, int32_t x0, int32_t x1) {
     uint32_t* row = s_.row(y);
     if (pattern_) {
         const uint32_t* prow =
@@ -85,7 +90,6 @@ void Blitter::spanUnclipped(int32_t y, int32_t x0, int32_t x1) {
     } else {
         for (int32_t x = x0; x < x1; ++x) row[x] = applyRop2(rop2_, pixel_, row[x]) & 0xFFFFFFu;
     }
-    s_.markDirty(IRect{x0, y, x1, y + 1});
 }
 
 void Blitter::hspan(int32_t y, int32_t x0, int32_t x1) {
@@ -95,9 +99,24 @@ void Blitter::hspan(int32_t y, int32_t x0, int32_t x1) {
 void Blitter::pixel(int32_t x, int32_t y) { hspan(y, x, x + 1); }
 
 void Blitter::rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    y0 = std::max(y0, clipBounds_.top);
-    y1 = std::min(y1, clipBounds_.bottom);
-    for (int32_t y = y0; y < y1; ++y) hspan(y, x0, x1);
+    const IRect want = IRect{x0, y0, x1, y1}.intersect(clipBounds_);
+    if (want.empty()) return;
+    // Rectangle by rectangle of the clip, not row by row through it: an
+    // erase of a narrow strip touches a few pixels of many rows.
+    auto fill = [&](const IRect& a) {
+        for (int32_t y = a.top; y < a.bottom; ++y) fillRow(y, a.left, a.right);
+        s_.markDirty(a);
+    };
+    if (!clip_) {
+        fill(want);
+        return;
+    }
+    const auto& rs = clip_->rects();
+    for (size_t i = clip_->firstBandAtOrBelow(want.top); i < rs.size(); ++i) {
+        if (rs[i].top >= want.bottom) break;
+        const IRect a = rs[i].intersect(want);
+        if (!a.empty()) fill(a);
+    }
 }
 
 void Blitter::hspanColors(int32_t y, int32_t x0, int32_t x1, const uint32_t* src) {

@@ -70,6 +70,8 @@ public:
     void spanUnclipped(int32_t y, int32_t x0, int32_t x1);
 
 private:
+    // One row's pixels [x0, x1) from the source; no clipping, no dirty mark.
+    void fillRow(int32_t y, int32_t x0, int32_t x1);
     template <typename Fn>
     void forEachClipSpan(int32_t y, int32_t x0, int32_t x1, Fn&& fn);
 
