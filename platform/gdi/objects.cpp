@@ -426,14 +426,14 @@ void AnimatePalette(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY* en
     if (g_paletteHook) g_paletteHook(pal);
 }
 
-UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
-    PaletteObj* p = paletteObj(pal);
-    if (!p || p->entries.empty()) return CLR_INVALID;
+namespace {
+
+UINT nearestPaletteIndex(const PaletteObj& p, COLORREF color) {
     int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     UINT best = 0;
     long bestD = -1;
-    for (UINT i = 0; i < p->entries.size(); ++i) {
-        const PALETTEENTRY& e = p->entries[i];
+    for (UINT i = 0; i < p.entries.size(); ++i) {
+        const PALETTEENTRY& e = p.entries[i];
         long d = long(e.peRed - r) * (e.peRed - r) + long(e.peGreen - g) * (e.peGreen - g) +
                  long(e.peBlue - b) * (e.peBlue - b);
         if (bestD < 0 || d < bestD) {
@@ -443,6 +443,18 @@ UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
         }
     }
     return best;
+}
+
+}  // namespace
+
+UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
+    PaletteObj* p = paletteObj(pal);
+    if (!p || p->entries.empty()) return CLR_INVALID;
+    for (const PaletteObj::Nearest& n : p->nearest)
+        if (n.generation == p->generation && n.color == color) return n.index;
+    const UINT found = nearestPaletteIndex(*p, color);
+    p->nearest[p->nearestNext++ % 8] = PaletteObj::Nearest{color, found, p->generation};
+    return found;
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
