@@ -450,11 +450,10 @@ UINT nearestPaletteIndex(const PaletteObj& p, COLORREF color) {
 UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
     PaletteObj* p = paletteObj(pal);
     if (!p || p->entries.empty()) return CLR_INVALID;
-    for (const PaletteObj::Nearest& n : p->nearest)
-        if (n.generation == p->generation && n.color == color) return n.index;
-    const UINT found = nearestPaletteIndex(*p, color);
-    p->nearest[p->nearestNext++ % 8] = PaletteObj::Nearest{color, found, p->generation};
-    return found;
+    PaletteObj::Nearest& n = p->nearest[(uint32_t(color) * 2654435761u) >> 26];
+    if (n.generation != p->generation || n.color != color)
+        n = PaletteObj::Nearest{color, nearestPaletteIndex(*p, color), p->generation};
+    return n.index;
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {

@@ -53,16 +53,15 @@ struct BitmapObj : GdiObject {
 struct PaletteObj : GdiObject {
     std::vector<PALETTEENTRY> entries;
     uint32_t generation = 0;  // bumped when entries change
-    // The last colours GetNearestPaletteIndex matched, while `generation`
-    // is the one they were found in: drawing resolves the same few
-    // palette-relative colours over and over.
+    // Colours GetNearestPaletteIndex matched, by a hash of the colour, while
+    // `generation` is the one they were found in: drawing resolves the same
+    // few dozen palette-relative colours over and over.
     struct Nearest {
         COLORREF color = 0;
         UINT index = 0;
         uint32_t generation = UINT32_MAX;
     };
-    Nearest nearest[8];
-    unsigned nearestNext = 0;
+    Nearest nearest[64];
 };
 
 struct RegionObj : GdiObject {
