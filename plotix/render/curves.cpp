@@ -270,8 +270,12 @@ PX_ENGINE_API void PAINTCURVES(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPr
         auto* data = (LPVALUE)GlobalLock(hData);
         if (!data) continue;
         const LONG oldest = std::max<LONG>(0, c->lCurData - g->bufferLen + 1);
+        // Half a pixel further left than the plain edge: a sample that
+        // rounds onto the strip's first column but lies just left of its
+        // x would otherwise become the first one drawn, and the segment
+        // coming in from its predecessor would be lost from that column.
         const LONG first = _FINDINDEX(data, g->bufferLen, oldest, c->lCurData, TRUE,
-                                      g->xMin + lpRect->left / g->xScale);
+                                      g->xMin + (lpRect->left - 0.5) / g->xScale);
         const LONG last = _FINDINDEX(data, g->bufferLen, first, c->lCurData, FALSE,
                                      g->xMin + lpRect->right / g->xScale);
         GlobalUnlock(hData);

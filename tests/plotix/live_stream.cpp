@@ -105,10 +105,12 @@ std::string text(const std::vector<int>& v) {
     return s;
 }
 
-// After n samples: the columns where the live picture differs. The left
-// ones come from the sample left of the plot; the single one further right
-// is a gap where a sample sat a fraction of a pixel left of the limit of
-// the repaint after the scroll that moved it off the right edge.
+// After n samples: the columns where the live picture differs. They come
+// from the sample left of the plot, which a full repaint draws one pixel
+// further right (trunc(v + 0.5) rounds negative values toward zero). No gap
+// remains further right: the repaint of a strip starts its search half a
+// pixel left of the strip, so a sample rounding onto the strip's first
+// column keeps the segment coming in from its predecessor.
 struct StreamCase {
     int samples;
     const char* columns;
@@ -121,12 +123,12 @@ TEST_P(LiveStreamAfter, DiffersFromARepaintOnlyWhereTheRulesSaySo) {
     ASSERT_EQ(plotWidth(), 903);
     int missing = 0, extra = 0;
     EXPECT_EQ(text(differingColumns(&missing, &extra)), GetParam().columns);
-    EXPECT_GT(missing, 0);
-    EXPECT_EQ(extra, 0);  // a gap, not pixels out of place
+    EXPECT_EQ(extra, 0);  // the live picture has nothing out of place
+    (void)missing;
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, LiveStreamAfter,
-                         ::testing::Values(StreamCase{200, "0 1 2 870"}, StreamCase{400, "0 1 422"}));
+                         ::testing::Values(StreamCase{200, "0 1 2"}, StreamCase{400, "0 1"}));
 
 }  // namespace
 }  // namespace livetest
