@@ -450,10 +450,21 @@ UINT nearestPaletteIndex(const PaletteObj& p, COLORREF color) {
 UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF color) {
     PaletteObj* p = paletteObj(pal);
     if (!p || p->entries.empty()) return CLR_INVALID;
-    PaletteObj::Nearest& n = p->nearest[(uint32_t(color) * 2654435761u) >> 26];
-    if (n.generation != p->generation || n.color != color)
-        n = PaletteObj::Nearest{color, nearestPaletteIndex(*p, color), p->generation};
-    return n.index;
+    // Four places from the colour's hash on: a graph's few dozen colours
+    // then rarely push one another out.
+    const uint32_t home = (uint32_t(color) * 2654435761u) >> 26;
+    PaletteObj::Nearest* spare = nullptr;
+    for (uint32_t k = 0; k < 4; ++k) {
+        PaletteObj::Nearest& n = p->nearest[(home + k) & 63];
+        if (n.generation != p->generation) {
+            if (!spare) spare = &n;
+        } else if (n.color == color) {
+            return n.index;
+        }
+    }
+    PaletteObj::Nearest& slot = spare ? *spare : p->nearest[home];
+    slot = PaletteObj::Nearest{color, nearestPaletteIndex(*p, color), p->generation};
+    return slot.index;
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE pal, BOOL) {
