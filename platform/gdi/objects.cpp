@@ -392,8 +392,9 @@ UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT count, const PALETTEENTRY*
     if (!p || !entries || handleIsStock(pal) || start >= p->entries.size()) return 0;
     count = std::min<UINT>(count, static_cast<UINT>(p->entries.size()) - start);
     std::copy(entries, entries + count, p->entries.begin() + start);
+    // New entries reach the screen only when the windows next draw with
+    // them; unlike animation, nothing already shown changes.
     ++p->generation;
-    if (g_paletteHook) g_paletteHook(pal);
     return count;
 }
 

@@ -126,6 +126,16 @@ TEST_F(DemoTour, ClearEmptiesThePlot) {
     EXPECT_GT(inBox, 0) << "the legend lost its line sample";
 }
 
+// Saving, reloading and clearing leave the control strip drawn: the
+// slider's decrease button at its left end and the row of push buttons
+// look as they did before (only the thumb and the readout may move).
+TEST_F(DemoTour, ReloadAndClearKeepTheControlStripDrawn) {
+    const Rect r = plot("clear");
+    const int h = picture("clear").height;
+    EXPECT_EQ(changed("extended-layout", "clear", Rect{0, r.bottom + 60, 45, h}), 0);
+    EXPECT_EQ(changed("extended-layout", "clear", Rect{265, r.bottom + 60, 565, h}), 0);
+}
+
 // The control strip under the plot goes and comes back.
 TEST_F(DemoTour, MinimumLayoutGivesThePlotTheStripsRoom) {
     EXPECT_GT(plot("minimum-layout").height(), plot("legend-dragged").height());

@@ -423,6 +423,22 @@ TEST_F(Painting, AnimatedPaletteRepaintsEveryWindow) {
     EXPECT_EQ(rec.take(), (Log{"top: WM_PAINT", "top: WM_ERASEBKGND", "c: WM_PAINT", "c: WM_ERASEBKGND"}));
 }
 
+// New entries show only where windows draw again: a parent without
+// WS_CLIPCHILDREN repainting on its own would cover children that had
+// already painted.
+TEST_F(Painting, SettingPaletteEntriesInvalidatesNothing) {
+    HWND top = settled("top", 10, 10, "Rec");
+    HWND c = child(top, "c", 0, 0, 5, 5);
+    W16PumpMessages();
+    LOGPALETTE lp{0x300, 1, {{10, 20, 30, 0}}};
+    HPALETTE hp = CreatePalette(&lp);
+    PALETTEENTRY e{1, 2, 3, 0};
+    EXPECT_EQ(SetPaletteEntries(hp, 0, 1, &e), 1u);
+    EXPECT_FALSE(GetUpdateRect(top, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(c, nullptr, FALSE));
+    DeleteObject(hp);
+}
+
 TEST_F(Painting, FramesAndCaptionsAreDrawnIntoTheSurface) {
     HWND h = CreateWindow("RecBrush", "Plot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 80, 0, 0, 0, nullptr);
     W16PumpMessages();
