@@ -7,8 +7,13 @@
 // the plot: the line is broken there and it gets no symbol.
 #include "render/render.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/common.h"
 #include "engine/engine.h"
@@ -31,6 +36,66 @@ LONG roundedPixel(double v) {
     if (v >= (double)kPixelLimit) return kPixelLimit;
     if (v <= -(double)kPixelLimit) return -kPixelLimit;
     return (LONG)v;
+}
+
+// Points of `count` samples from `slot` on, wrapping at the buffer's end,
+// rounded as roundedPixel rounds and clamped as clampPixel clamps; true when
+// every sample has a row. Only then is `placed` left unfilled. This is the
+// one pass over every sample of a repaint, so pairs go through SSE2.
+bool toPoints(const VALUE* data, LONG bufferLen, LONG slot, int count, double xMin,
+              double xScale, POINT* pts, bool* placed) {
+    const double limit = (double)kPixelLimit;
+    const LONG firstSlot = slot;
+    bool missing = false;
+    for (int i = 0; i < count;) {
+        const int m = (int)std::min<LONG>(count - i, bufferLen - slot);
+        const VALUE* v = data + slot;
+        POINT* p = pts + i;
+        int k = 0;
+#ifdef __SSE2__
+        static_assert(sizeof(POINT) == 4 && sizeof(VALUE) == 16);
+        const auto* bytes = reinterpret_cast<const char*>(v);
+        const __m128d vMin = _mm_set1_pd(xMin), vScale = _mm_set1_pd(xScale),
+                      vHalf = _mm_set1_pd(0.5), vHigh = _mm_set1_pd(limit),
+                      vLow = _mm_set1_pd(-limit);
+        const __m128i noRow = _mm_set1_epi32(PX_NOROW), high16 = _mm_set1_epi16(kPixelLimit),
+                      low16 = _mm_set1_epi16(-kPixelLimit);
+        __m128i gaps = _mm_setzero_si128();
+        for (; k + 2 <= m; k += 2) {
+            const char* a = bytes + 16 * k;
+            const __m128d x = _mm_castsi128_pd(_mm_unpacklo_epi64(
+                _mm_loadu_si64(a + offsetof(VALUE, xValue)),
+                _mm_loadu_si64(a + 16 + offsetof(VALUE, xValue))));
+            const __m128i y = _mm_unpacklo_epi32(_mm_loadu_si32(a + offsetof(VALUE, y)),
+                                                 _mm_loadu_si32(a + 16 + offsetof(VALUE, y)));
+            __m128d t = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, vMin), vScale), vHalf);
+            t = _mm_and_pd(t, _mm_cmpord_pd(t, t));  // NaN → 0
+            t = _mm_max_pd(_mm_min_pd(t, vHigh), vLow);
+            const __m128i xy = _mm_unpacklo_epi32(_mm_cvttpd_epi32(t), y);
+            __m128i packed = _mm_packs_epi32(xy, xy);
+            packed = _mm_max_epi16(_mm_min_epi16(packed, high16), low16);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p + k), packed);
+            gaps = _mm_or_si128(gaps, _mm_cmpeq_epi32(y, noRow));
+        }
+        missing |= _mm_movemask_epi8(gaps) != 0;
+#endif
+        for (; k < m; ++k) {
+            missing |= v[k].y == PX_NOROW;
+            p[k].y = (int16_t)clampPixel(v[k].y);
+            p[k].x = (int16_t)roundedPixel((v[k].xValue - xMin) * xScale);
+        }
+        i += m;
+        slot += m;
+        if (slot == bufferLen) slot = 0;
+    }
+    if (missing) {
+        slot = firstSlot;
+        for (int i = 0; i < count; ++i) {
+            placed[i] = data[slot].y != PX_NOROW;
+            if (++slot == bufferLen) slot = 0;
+        }
+    }
+    return !missing;
 }
 
 // Start of a dotted line left of x that keeps the pattern in step with the
@@ -183,18 +248,8 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
     for (;;) {
         const LONG end = (LONG)std::min<int64_t>((int64_t)start + n - 1, lLastPoint);
         const int count = (int)(end - start + 1);
-        // The slot steps with the index and wraps at the buffer's end: one
-        // division a chunk, not one a sample.
-        LONG slot = start % bufferLen;
-        bool allPlaced = true;
-        for (int i = 0; i < count; ++i) {
-            const VALUE& v = data[slot];
-            if (++slot == bufferLen) slot = 0;
-            placed[i] = v.y != PX_NOROW;
-            allPlaced &= placed[i];
-            pts[i].y = (int16_t)clampPixel(v.y);
-            pts[i].x = (int16_t)roundedPixel((v.xValue - xMin) * xScale);
-        }
+        const bool allPlaced =
+            toPoints(data, bufferLen, start % bufferLen, count, xMin, xScale, pts, placed);
 
         if (alarms) {
             _DRAWALARMLINE(g, hDC, &lpCurve->alarmLow, (int)lowRow, pts[0].x, pts[count - 1].x);
@@ -218,7 +273,7 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
 
         if (symbols) {
             for (int i = count - 1; i >= 0; --i) {
-                if (!placed[i]) continue;
+                if (!allPlaced && !placed[i]) continue;
                 int sym = lpCurve->nSymbol;
                 if (alarms) {
                     const float value = data[((int64_t)start + i) % bufferLen].value;
@@ -244,14 +299,93 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
 
 // ==== The plot ===============================================================================
 
+namespace {
+
+// Width of the bands a wide plot is painted in: one band's pixels stay in
+// the core's cache while all the curves cross it.
+int g_bandWidth = 64;
+
+// Whether bands give exactly the pixels of one pass: only when every curve
+// draws plain 1-pixel solid lines. (The grid's rows start where one pass
+// starts them in every band, so their dots stay in step.) Symbols, alarm lines and styled or wide
+// pens reach into a band from samples outside it, or change with where a
+// polyline starts.
+bool paintsInBands(LPGRAPH g) {
+    const int numCurves = g->numCurves < 16 ? g->numCurves : 16;
+    for (int n = 0; n < numCurves; ++n) {
+        const CURVE& c = g->curves[n];
+        if (!g->hCurveData[n]) continue;
+        if (c.nSymbol != 0) return false;
+        if (c.bAlarms && (c.alarmLow.nSymbol != 0 || c.alarmHigh.nSymbol != 0 ||
+                          c.alarmLow.bHorizontalLineAtLimit || c.alarmHigh.bHorizontalLineAtLimit))
+            return false;
+        if (!c.bNoLine && (c.pen.lopnStyle != PS_SOLID || c.pen.lopnWidth.x > 1)) return false;
+    }
+    return true;
+}
+
+// Samples a band found for each curve: the next band, further right,
+// searches near them instead of through the whole history.
+struct BandSearch {
+    LONG first[16], last[16];
+    bool valid = false;
+};
+
+void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSearch* near,
+                   int gridStart);
+
+}  // namespace
+
+PX_ENGINE_API int _SETPLOTBANDWIDTH(int nWidth) {
+    const int old = g_bandWidth;
+    g_bandWidth = nWidth > 0 ? nWidth : 64;
+    return old;
+}
+
 PX_ENGINE_API void PAINTCURVES(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint) {
+    _PAINTPLOT(lpGraph, hDC, lpRect, bPrint, 0);
+}
+
+PX_ENGINE_API void _PAINTPLOT(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, HBRUSH hErase) {
+    auto erase = [&](const RECT& r) {
+        if (!hErase) return;
+        HPALETTE oldPal = SelectPalette(hDC, lpGraph->hPal, FALSE);
+        RealizePalette(hDC);
+        FillRect(hDC, &r, hErase);
+        if (oldPal) SelectPalette(hDC, oldPal, FALSE);
+    };
+    // A page is drawn once, in one pass; so is a narrow strip.
+    if (bPrint || lpRect->right - lpRect->left <= 2 * g_bandWidth || !paintsInBands(lpGraph)) {
+        erase(*lpRect);
+        paintCurvesIn(lpGraph, hDC, lpRect, bPrint, nullptr, dottedStart(lpGraph, lpRect->left));
+        return;
+    }
+    BandSearch near;
+    const int gridStart = dottedStart(lpGraph, lpRect->left);
+    for (int left = lpRect->left; left < lpRect->right; left += g_bandWidth) {
+        RECT band = *lpRect;
+        band.left = (int16_t)left;
+        band.right = (int16_t)std::min<int>(left + g_bandWidth, lpRect->right);
+        const int saved = SaveDC(hDC);
+        IntersectClipRect(hDC, band.left, band.top, band.right, band.bottom);
+        erase(band);
+        paintCurvesIn(lpGraph, hDC, &band, bPrint, &near, gridStart);
+        near.valid = true;
+        RestoreDC(hDC, saved);
+    }
+}
+
+namespace {
+
+void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSearch* near,
+                   int gridStart) {
     LPGRAPH g = lpGraph;
     HPALETTE oldPal = SelectPalette(hDC, g->hPal, FALSE);
     RealizePalette(hDC);
 
     if (g->bGrid) {
         HGDIOBJ oldPen = SelectObject(hDC, g->hpenGrid);
-        _REDRAWYGRID(g, hDC, dottedStart(g, lpRect->left), lpRect->right);
+        _REDRAWYGRID(g, hDC, gridStart, lpRect->right);
         const double xtic = g->xtic;
         if (xtic > 0)
             _DRAWXGRID(g, hDC, std::floor(g->xMin / xtic) * xtic, xtic,
@@ -274,10 +408,33 @@ PX_ENGINE_API void PAINTCURVES(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPr
         // rounds onto the strip's first column but lies just left of its
         // x would otherwise become the first one drawn, and the segment
         // coming in from its predecessor would be lost from that column.
-        const LONG first = _FINDINDEX(data, g->bufferLen, oldest, c->lCurData, TRUE,
-                                      g->xMin + (lpRect->left - 0.5) / g->xScale);
-        const LONG last = _FINDINDEX(data, g->bufferLen, first, c->lCurData, FALSE,
-                                     g->xMin + lpRect->right / g->xScale);
+        const double leftX = g->xMin + (lpRect->left - 0.5) / g->xScale;
+        const double rightX = g->xMin + lpRect->right / g->xScale;
+        LONG lo = oldest, hi = c->lCurData;
+        if (near && near->valid) {
+            // This band's first sample lies between the last band's first
+            // and last ones (which bracket its left edge); its last one a
+            // little further on: widen by doubling until a sample lies
+            // right of the band. Neighbouring samples, so cached ones.
+            lo = std::max(lo, near->first[n]);
+            hi = std::min(hi, near->last[n] + 1);
+        }
+        const LONG first = _FINDINDEX(data, g->bufferLen, lo, hi, TRUE, leftX);
+        LONG end = c->lCurData;
+        if (near) {
+            for (int64_t step = 64; first + step < c->lCurData; step *= 2) {
+                const LONG at = (LONG)(first + step);
+                if (data[SlotOfSerial(g, at)].xValue > rightX) {
+                    end = at;
+                    break;
+                }
+            }
+        }
+        const LONG last = _FINDINDEX(data, g->bufferLen, first, end, FALSE, rightX);
+        if (near) {
+            near->first[n] = first;
+            near->last[n] = last;
+        }
         GlobalUnlock(hData);
 
         // A white line would vanish on paper.
@@ -289,3 +446,5 @@ PX_ENGINE_API void PAINTCURVES(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPr
     SelectObject(hDC, oldBrush);
     if (oldPal) SelectPalette(hDC, oldPal, FALSE);
 }
+
+}  // namespace

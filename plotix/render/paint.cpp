@@ -329,9 +329,20 @@ PX_ENGINE_API int ENUMMETA(HDC hDC, HANDLETABLE* lpht, METARECORD* lpmr, int cOb
 
 // ==== Plot child =============================================================================
 
+namespace {
+// The plot window inside its own BeginPaint: its erase then waits for the
+// painting, which does it band by band (see _PAINTPLOT).
+HWND g_displayInPaint = 0;
+bool g_eraseDeferred = false;
+}  // namespace
+
 PX_ENGINE_API LRESULT DISPLAYWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: {
+            if (hWnd == g_displayInPaint) {
+                g_eraseDeferred = true;
+                return 1;
+            }
             GraphLock lock(GraphOfWindow(GetParent(hWnd)));
             if (!lock) break;
             HDC hDC = (HDC)wParam;
@@ -347,9 +358,14 @@ PX_ENGINE_API LRESULT DISPLAYWNDPROC(HWND hWnd, UINT message, WPARAM wParam, LPA
             GraphLock lock(GraphOfWindow(GetParent(hWnd)));
             if (!lock) break;
             PAINTSTRUCT ps;
+            g_displayInPaint = hWnd;
+            g_eraseDeferred = false;
             HDC hDC = BeginPaint(hWnd, &ps);
+            g_displayInPaint = 0;
+            const bool erase = g_eraseDeferred;
+            g_eraseDeferred = false;
             SetBkColor(hDC, lock->background);
-            PAINTCURVES(lock.get(), hDC, &ps.rcPaint, FALSE);
+            _PAINTPLOT(lock.get(), hDC, &ps.rcPaint, FALSE, erase ? lock->hbrush : 0);
             EndPaint(hWnd, &ps);
             return 0;
         }

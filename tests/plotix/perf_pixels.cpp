@@ -199,3 +199,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Scene>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+// A wide plot is painted in bands, each erased, gridded and crossed by all
+// curves in turn: it must come out as one pass paints it, here with the
+// dotted grid on, a scale of no whole pixels a sample and gaps where
+// samples have no value; also with dot periods that do not keep the dots
+// in step between separately painted rectangles (48, 1).
+TEST_F(PlotPixels, BandsPaintWhatOnePassPaints) {
+    fill(Scene{"bands", 6000, 4321.5, 6000, false, true});
+    GRAPH g;
+    PXGETSETTINGS(graph, &g);
+    g.bGrid = 1;
+    PXSETSETTINGS(graph, &g);
+    for (int k = 0; k < 40; ++k) {
+        PXPOINT p[16];
+        for (int c = 0; c < 16; ++c)
+            p[c] = PXPOINT{6000.0 + k, (k % 7 == 3 && c % 3 == 0) ? NAN : sampleY(c, 6000 + k),
+                           int16_t(c)};
+        PXADDPOINTS(graph, p, 16);
+    }
+    W16PumpMessages();
+    HWND display;
+    {
+        GraphLock lock(GraphOfWindow(graph));
+        display = lock->hWndDisplay;
+    }
+    auto picture = [&](int band) {
+        const int old = _SETPLOTBANDWIDTH(band);
+        InvalidateRect(display, nullptr, TRUE);
+        UpdateWindow(display);
+        _SETPLOTBANDWIDTH(old);
+        RECT rc;
+        GetClientRect(display, &rc);
+        HDC hdc = GetDC(display);
+        std::vector<COLORREF> px;
+        for (int y = 0; y < rc.bottom; ++y)
+            for (int x = 0; x < rc.right; ++x) px.push_back(GetPixel(hdc, x, y));
+        ReleaseDC(display, hdc);
+        return px;
+    };
+    for (int16_t dots : {120, 48, 1}) {
+        GraphLock(GraphOfWindow(graph))->nDotLength = dots;
+        const std::vector<COLORREF> onePass = picture(30000), bands = picture(37);
+        ASSERT_EQ(onePass.size(), bands.size());
+        int differing = 0;
+        for (size_t i = 0; i < bands.size(); ++i) differing += bands[i] != onePass[i];
+        EXPECT_EQ(differing, 0) << "dot period " << dots;
+        // The grid and the curves are there, not only the background.
+        EXPECT_GT(std::count_if(bands.begin(), bands.end(), [&](COLORREF c) { return c != bands[0]; }),
+                  long(bands.size() / 20));
+    }
+}

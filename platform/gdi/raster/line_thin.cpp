@@ -421,6 +421,24 @@ void walkStroke(Sink& sink, const DashPattern* dash, const IPoint* pts, int coun
             }
             continue;
         }
+        if (!dash && (b.x - a.x == 1 || a.x - b.x == 1) && (b.y - a.y > 1 || a.y - b.y > 1) &&
+            clip.contains(a.x, a.y) && clip.contains(b.x, b.y)) {
+            // A steep step to the next column, the other segment of a dense
+            // series: n = |dy| pixels, the first s in a's column. By the
+            // line rule the minor offset of pixel i is 1 from
+            // i = ceil(n / 2) on when moving right, and from n / 2 + 1 on
+            // when moving left.
+            const int32_t n = b.y > a.y ? b.y - a.y : a.y - b.y;
+            const int32_t s = b.x > a.x ? (n + 1) / 2 : n / 2 + 1;
+            if (b.y > a.y) {
+                sink.vrun(a.x, a.y, a.y + s, kDash);
+                if (s < n) sink.vrun(b.x, a.y + s, a.y + n, kDash);
+            } else {
+                sink.vrun(a.x, a.y - s + 1, a.y + 1, kDash);
+                if (s < n) sink.vrun(b.x, a.y - n + 1, a.y - s + 1, kDash);
+            }
+            continue;
+        }
         // Segments wholly above, below or beside the clip are skipped
         // without setting up the walk.
         bool outside = (a.x < clip.left && b.x < clip.left) ||
