@@ -245,26 +245,12 @@ bool takeInputMessage(HWND filter, UINT first, UINT last, bool remove, MSG& out)
 
 bool sysKeyDown(int vk) { return vk > 0 && vk < 256 && (g_syncKeys[vk] & 0x80); }
 
-// The character a key makes with the present shift state (US layout);
-// -1 for keys without one.
-int keyToChar(WPARAM vkw) {
-    int vk = vkw & 0xFF;
-    bool shift = (g_syncKeys[VK_SHIFT] & 0x80) != 0;
-    bool ctrl = (g_syncKeys[VK_CONTROL] & 0x80) != 0;
-    bool caps = (g_syncKeys[VK_CAPITAL] & 0x01) != 0;
-    if (vk >= 'A' && vk <= 'Z') {
-        if (ctrl) return vk - 'A' + 1;
-        return (shift != caps) ? vk : vk + 32;
-    }
-    if (ctrl) return vk == VK_BACK ? 127 : vk == VK_RETURN ? 10 : -1;
+int usLayoutChar(int vk, bool shift) {
+    if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + 32;
     if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
     switch (vk) {
         case VK_SPACE: return ' ';
-        case VK_RETURN: return '\r';
-        case VK_BACK: return '\b';
-        case VK_TAB: return '\t';
-        case VK_ESCAPE: return 27;
         case VK_MULTIPLY: return '*';
         case VK_ADD: return '+';
         case VK_SUBTRACT: return '-';
@@ -282,6 +268,27 @@ int keyToChar(WPARAM vkw) {
         case VK_OEM_6: return shift ? '}' : ']';
         case VK_OEM_7: return shift ? '"' : '\'';
         default: return -1;
+    }
+}
+
+// The character a key makes with the present shift state (US layout);
+// -1 for keys without one.
+int keyToChar(WPARAM vkw) {
+    int vk = vkw & 0xFF;
+    bool shift = (g_syncKeys[VK_SHIFT] & 0x80) != 0;
+    bool ctrl = (g_syncKeys[VK_CONTROL] & 0x80) != 0;
+    bool caps = (g_syncKeys[VK_CAPITAL] & 0x01) != 0;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (ctrl) return vk - 'A' + 1;
+        return usLayoutChar(vk, shift != caps);
+    }
+    if (ctrl) return vk == VK_BACK ? 127 : vk == VK_RETURN ? 10 : -1;
+    switch (vk) {
+        case VK_RETURN: return '\r';
+        case VK_BACK: return '\b';
+        case VK_TAB: return '\t';
+        case VK_ESCAPE: return 27;
+        default: return usLayoutChar(vk, shift);
     }
 }
 

@@ -215,6 +215,9 @@ void waitForWork(HWND filter);
 bool messagesPending();
 void postFront(const MSG& m);
 int keyToChar(WPARAM vk);
+// The printable character of a key on the US layout with or without Shift
+// (letters by Shift alone); -1 for keys without one.
+int usLayoutChar(int vk, bool shift);
 bool timerProcKnown(TIMERPROC proc);
 void focusWindowGone(Window* w);
 // While the capture window is hwnd, mouse input goes to fn (screen

@@ -8,6 +8,7 @@
 #include <w16/user.h>
 
 #include "backends/x11/x11_internal.h"
+#include "user/internal.h"
 
 #include <X11/keysym.h>
 
@@ -30,34 +31,6 @@ uint8_t unicodeToCp1252(uint32_t u) {
     for (int i = 0; i < 32; ++i)
         if (kCp1252High[i] && kCp1252High[i] == u) return static_cast<uint8_t>(0x80 + i);
     return 0;
-}
-
-// The character TranslateMessage makes for a key without Ctrl (US layout);
-// -1 for keys without one.
-int usChar(int vk, bool shift) {
-    if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + 32;
-    if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
-    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
-    switch (vk) {
-        case VK_SPACE: return ' ';
-        case VK_MULTIPLY: return '*';
-        case VK_ADD: return '+';
-        case VK_SUBTRACT: return '-';
-        case VK_DECIMAL: return '.';
-        case VK_DIVIDE: return '/';
-        case VK_OEM_1: return shift ? ':' : ';';
-        case VK_OEM_PLUS: return shift ? '+' : '=';
-        case VK_OEM_COMMA: return shift ? '<' : ',';
-        case VK_OEM_MINUS: return shift ? '_' : '-';
-        case VK_OEM_PERIOD: return shift ? '>' : '.';
-        case VK_OEM_2: return shift ? '?' : '/';
-        case VK_OEM_3: return shift ? '~' : '`';
-        case VK_OEM_4: return shift ? '{' : '[';
-        case VK_OEM_5: return shift ? '|' : '\\';
-        case VK_OEM_6: return shift ? '}' : ']';
-        case VK_OEM_7: return shift ? '"' : '\'';
-        default: return -1;
-    }
 }
 
 int keypadVk(unsigned long ks) {
@@ -181,7 +154,7 @@ KeyOutcome keyOutcome(unsigned long ks0, unsigned long ksMod, bool shift, bool c
     uint8_t c = charFromKeysym(ksMod);
     // With Ctrl the program wants the key (accelerators), not a character.
     if (ctrl || c < 0x20 || c == 0x7F) return o;
-    int made = usChar(o.vk, shift);
+    int made = usLayoutChar(o.vk, shift);
     // Letters keep their key when only the case differs: USER's Caps Lock
     // decides the case then.
     bool letter = o.vk >= 'A' && o.vk <= 'Z';
