@@ -35,24 +35,10 @@ HCURSOR systemCursor(int id) {
 
 CursorObj* cursorObj(HCURSOR h) { return handleAs<CursorObj>(h, W16_OBJ_CURSOR); }
 
-namespace {
-// Surfaces do not copy; their storage changes hands.
-void takeSurface(Surface& dst, Surface& src) {
-    dst.storage.swap(src.storage);
-    dst.width = src.width;
-    dst.height = src.height;
-    dst.stride = src.stride;
-    dst.monochrome = src.monochrome;
-    dst.pixels = dst.storage.empty() ? nullptr : dst.storage.data();
-    src.pixels = nullptr;
-    src.width = src.height = src.stride = 0;
-}
-}  // namespace
-
 HCURSOR cursorCreate(IconImage&& image) {
     auto* c = new CursorObj;
-    takeSurface(c->image.mask, image.mask);
-    takeSurface(c->image.image, image.image);
+    c->image.mask.takeFrom(image.mask);
+    c->image.image.takeFrom(image.image);
     c->image.hotX = image.hotX;
     c->image.hotY = image.hotY;
     HCURSOR h = handleAlloc(W16_OBJ_CURSOR, c);

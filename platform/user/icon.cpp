@@ -140,18 +140,6 @@ HCURSOR loadResourceCursor(HINSTANCE inst, LPCSTR name) {
 
 }  // namespace
 
-void moveSurface(Surface& dst, Surface& src) {
-    dst.storage.swap(src.storage);
-    dst.width = src.width;
-    dst.height = src.height;
-    dst.stride = src.stride;
-    dst.monochrome = src.monochrome;
-    dst.pixels = dst.storage.empty() ? nullptr : dst.storage.data();
-    src.storage.clear();
-    src.pixels = nullptr;
-    src.width = src.height = src.stride = 0;
-}
-
 bool decodeIconFile(const uint8_t* data, size_t size, bool cursor, int want, IconImage& out) {
     if (!data || size < 6 || rd16(data) != 0) return false;
     int type = rd16(data + 2);
@@ -179,8 +167,8 @@ bool decodeIconFile(const uint8_t* data, size_t size, bool cursor, int want, Ico
     if (!found) return false;
     IconImage img;
     if (!decodeEntry(best, img)) return false;
-    moveSurface(out.image, img.image);
-    moveSurface(out.mask, img.mask);
+    out.image.takeFrom(img.image);
+    out.mask.takeFrom(img.mask);
     out.hotX = std::clamp(best.hotX, 0, std::max(0, best.width - 1));
     out.hotY = std::clamp(best.hotY, 0, std::max(0, best.height - 1));
     return true;
@@ -190,8 +178,8 @@ IconObj* iconObj(HICON h) { return handleAs<IconObj>(h, W16_OBJ_ICON); }
 
 HICON iconCreate(IconImage&& image) {
     auto* o = new IconObj;
-    moveSurface(o->image.image, image.image);
-    moveSurface(o->image.mask, image.mask);
+    o->image.image.takeFrom(image.image);
+    o->image.mask.takeFrom(image.mask);
     o->image.hotX = image.hotX;
     o->image.hotY = image.hotY;
     HICON h = handleAlloc(W16_OBJ_ICON, o);

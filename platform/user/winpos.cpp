@@ -26,11 +26,9 @@ void resizeSurface(Surface& s, int32_t w, int32_t h) {
     Surface fresh(std::max(w, 0), std::max(h, 0), 0xFFFFFFu);
     int32_t cw = std::min(s.width, fresh.width), ch = std::min(s.height, fresh.height);
     for (int32_t y = 0; y < ch; ++y) std::copy(s.row(y), s.row(y) + cw, fresh.row(y));
-    s.storage.swap(fresh.storage);
-    s.width = fresh.width;
-    s.height = fresh.height;
-    s.stride = fresh.stride;
-    s.pixels = s.storage.empty() ? nullptr : s.storage.data();
+    const bool mono = s.monochrome;
+    s.takeFrom(fresh);
+    s.monochrome = mono;
     s.dirty = s.bounds();
 }
 

@@ -31,6 +31,18 @@ struct Surface {
     uint32_t* row(int32_t y) { return pixels + static_cast<intptr_t>(y) * stride; }
     const uint32_t* row(int32_t y) const { return pixels + static_cast<intptr_t>(y) * stride; }
     IRect bounds() const { return IRect{0, 0, width, height}; }
+    // Takes the pixels of src, which is left empty: surfaces do not copy.
+    void takeFrom(Surface& src) {
+        storage.swap(src.storage);
+        width = src.width;
+        height = src.height;
+        stride = src.stride;
+        monochrome = src.monochrome;
+        pixels = storage.empty() ? nullptr : storage.data();
+        src.storage.clear();
+        src.pixels = nullptr;
+        src.width = src.height = src.stride = 0;
+    }
     void markDirty(const IRect& r) { dirty = dirty.unite(r.intersect(bounds())); }
 };
 

@@ -27,8 +27,6 @@ HICON iconCreate(IconImage&& image);
 bool decodeIconFile(const uint8_t* data, size_t size, bool cursor, int want, IconImage& out);
 // The picture of a system icon (IDI_* number), drawn at run time.
 bool drawSystemIcon(int id, IconImage& out);
-// Moves the pixels of src into dst (surfaces do not copy).
-void moveSurface(Surface& dst, Surface& src);
 
 // ==== System classes ===============================================================
 // Registers the platform's control classes (once; safe at load time).
