@@ -37,10 +37,7 @@ CursorObj* cursorObj(HCURSOR h) { return handleAs<CursorObj>(h, W16_OBJ_CURSOR);
 
 HCURSOR cursorCreate(IconImage&& image) {
     auto* c = new CursorObj;
-    c->image.mask.takeFrom(image.mask);
-    c->image.image.takeFrom(image.image);
-    c->image.hotX = image.hotX;
-    c->image.hotY = image.hotY;
+    c->image.takeFrom(image);
     HCURSOR h = handleAlloc(W16_OBJ_CURSOR, c);
     if (!h) delete c;
     return h;

@@ -178,10 +178,7 @@ IconObj* iconObj(HICON h) { return handleAs<IconObj>(h, W16_OBJ_ICON); }
 
 HICON iconCreate(IconImage&& image) {
     auto* o = new IconObj;
-    o->image.image.takeFrom(image.image);
-    o->image.mask.takeFrom(image.mask);
-    o->image.hotX = image.hotX;
-    o->image.hotY = image.hotY;
+    o->image.takeFrom(image);
     HICON h = handleAlloc(W16_OBJ_ICON, o);
     if (!h) delete o;
     return h;
