@@ -96,6 +96,10 @@ public:
     virtual void showWindow(HostWindow* w, HostShow show) = 0;
     virtual void raiseWindow(HostWindow* w) = 0;
     virtual void setTitle(HostWindow* w, const char* title) = 0;
+    // Whether present shows the surface somewhere: a backend that only
+    // keeps surfaces (the headless one) lets pixels kept apart stay apart
+    // until they are read.
+    virtual bool showsSurfaces() const { return true; }
     // Copies the dirty part of the window's surface to the screen. USER
     // calls it at idle moments (before waiting), not after every drawing.
     virtual void present(HostWindow* w, const Surface& surface, const IRect& dirty) = 0;

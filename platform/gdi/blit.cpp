@@ -39,6 +39,7 @@ BOOL transfer(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int 
     DC* s = dcFromHandle(src);
     if (!s || !s->surface) return FALSE;
     if (!d->surface) return TRUE;
+    s->surface->sync();
     rop3Transfer(*d, dr, sourceOf(*d, *s), logicalToSurface(*s, xs, ys, ws, hs), code,
                  d->st.stretchMode);
     return TRUE;

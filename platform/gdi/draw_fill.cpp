@@ -93,6 +93,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     DC* d = dcFromHandle(dc);
     IPoint p;
     if (!d || !surfacePoint(*d, x, y, p)) return CLR_INVALID;
+    d->surface->sync();
     return pixelToColorref(d->surface->row(p.y)[p.x] & 0xFFFFFFu);
 }
 

@@ -351,8 +351,10 @@ void userDeliver(const HostEvent& e) {
             if (wnd(e.hwnd)) PostMessage(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case HostEvent::Type::Expose:
-            if (Window* w = wnd(e.hwnd); w && w->host && w->surface)
+            if (Window* w = wnd(e.hwnd); w && w->host && w->surface) {
+                w->surface->sync();
                 backend().present(w->host, *w->surface, e.rect.intersect(w->surface->bounds()));
+            }
             break;
         case HostEvent::Type::Configure:
             if (Window* w = wnd(e.hwnd); w && w->isTopLevel())

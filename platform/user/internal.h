@@ -62,6 +62,15 @@ struct ScrollBarInfo {
     bool shown = true;
 };
 
+// The client pixels of a window that scrolls sideways, wider than the
+// client: client x lies at column x + offset, so a scroll moves the offset
+// instead of the pixels.
+struct ScrollBacking {
+    Surface pixels;
+    int32_t offset = 0;
+    bool moved = false;  // scrolled since the window surface last got the pixels
+};
+
 struct Window {
     HWND hwnd = 0;
     WndClass* cls = nullptr;
@@ -104,6 +113,8 @@ struct Window {
     // Top-level windows: the retained pixels and the host window.
     std::unique_ptr<Surface> surface;
     HostWindow* host = nullptr;
+    // A child scrolled sideways keeps its client pixels here (see backing.cpp).
+    std::unique_ptr<ScrollBacking> backing;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool isTopLevel() const { return parent && parent->isDesktop; }
@@ -193,6 +204,23 @@ void hiddenWindowState(Window* w);
 Region visibleRegion(Window* w, bool client, bool clipChildren = true);
 // Window DCs bound to windows are rebound after layout changes.
 void retargetDCs();
+void rebindWindowDCs(Window* w);
+// Scroll backings (backing.cpp). backingScroll scrolls w's whole client by
+// dx pixels sideways in its backing (made if needed); false when w does not
+// qualify. The window surface gets the pixels on Surface::sync().
+bool backingScroll(Window* w, int32_t dx);
+bool backingsExist();
+// Where client DCs of w draw; false when w has no backing.
+bool backingTarget(Window* w, Surface*& surface, int32_t& originX, int32_t& originY);
+// Gives the window surface the pixels for good and frees the backing: of
+// w, of w and its descendants, of all in a top-level (0: all), of those a
+// DC of owner with this visible region (surface coordinates) could reach.
+void backingDissolve(Window* w);
+void backingsDissolveAround(Window* changed);
+void backingsDissolveIn(Window* top);
+void backingsDissolveUnder(Window* owner, const Region& vis);
+// Frees w's backing without copying (w is going away).
+void backingDrop(Window* w);
 void releaseWindowDCs(Window* w);
 // The next window that needs WM_PAINT (parents before children) among the
 // window and its descendants, or among everything for hwnd 0.

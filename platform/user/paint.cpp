@@ -58,9 +58,16 @@ void bindDC(DcRec& r) {
     Surface* s = top && top->surface ? top->surface.get() : nullptr;
     IRect area = r.window ? windowRectInSurface(w) : clientRectInSurface(w);
     Region vis = visibleRegion(w, !r.window);
+    if (backingsExist()) {
+        // A DC that could paint over a backed window ends its backing.
+        if (r.window) backingDissolve(w);
+        backingsDissolveUnder(w, vis);
+    }
+    int32_t ox = area.left, oy = area.top;
+    if (!r.window) backingTarget(w, s, ox, oy);
     vis.offset(-area.left, -area.top);
     if (r.limit) vis = vis.intersect(*r.limit);
-    dcSetTarget(r.hdc, s, area.left, area.top, area.width(), area.height(), std::move(vis));
+    dcSetTarget(r.hdc, s, ox, oy, area.width(), area.height(), std::move(vis));
     if (DC* d = dcFromHandle(r.hdc)) d->hwnd = r.hwnd;
 }
 
@@ -272,7 +279,12 @@ Region visibleRegion(Window* w, bool client, bool clipChildren) {
 }
 
 void retargetDCs() {
-    for (DcRec& r : g_dcs) bindDC(r);
+    for (size_t i = 0; i < g_dcs.size(); ++i) bindDC(g_dcs[i]);
+}
+
+void rebindWindowDCs(Window* w) {
+    for (size_t i = 0; i < g_dcs.size(); ++i)
+        if (g_dcs[i].hwnd == w->hwnd) bindDC(g_dcs[i]);
 }
 
 void releaseWindowDCs(Window* w) {
@@ -394,7 +406,9 @@ void surfaceMoveRegion(Surface& s, const Region& dst, int32_t dx, int32_t dy) {
 
 void presentAll() {
     for (Window* t : desktop()->children) {
-        if (!t->host || !t->surface || t->surface->dirty.empty()) continue;
+        if (!t->host || !t->surface) continue;
+        if (backend().showsSurfaces()) t->surface->sync();
+        if (t->surface->dirty.empty()) continue;
         IRect d = t->surface->dirty;
         t->surface->dirty = IRect{};
         backend().present(t->host, *t->surface, d);

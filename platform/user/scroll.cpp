@@ -57,7 +57,11 @@ void ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cli
         dst = dst.intersect(clipR).intersect(vis);
         Region surf = dst;
         surf.offset(cs.left, cs.top);
-        if (top->surface) surfaceMoveRegion(*top->surface, surf, dx, dy);
+        // A whole client scrolled sideways moves an offset, not its pixels.
+        if (dy != 0 || scroll || clip || !backingScroll(w, dx)) {
+            if (backingsExist()) backingsDissolveIn(top);
+            if (top->surface) surfaceMoveRegion(*top->surface, surf, dx, dy);
+        }
         inv = Region(area.intersect(clipR)).subtract(dst);
         // The update region travels with the pixels.
         Region moved = w->update;

@@ -178,6 +178,7 @@ void freeWindow(Window* w) {
         c->destroying = true;
         freeWindow(c);
     }
+    backingDrop(w);
     releaseWindowDCs(w);
     for (Prop& p : w->props) handleFree(p.handle);
     w->props.clear();
@@ -446,6 +447,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     if (!np || np == w) return 0;
     for (Window* a = np; a; a = a->parent)
         if (a == w) return 0;  // no cycles
+    if (backingsExist()) backingsDissolveAround(w);
     Window* old = w->parent;
     HWND oldH = old ? old->hwnd : 0;
     bool visible = (w->style & WS_VISIBLE) != 0;
@@ -589,6 +591,7 @@ bool wordRange(const Window* w, int index, int size) {
 }
 
 void styleChanged() {
+    if (backingsExist()) backingsDissolveIn(nullptr);
     layoutChanged();
     retargetDCs();
 }

@@ -114,6 +114,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     bool wasDrawable = isDrawable(w);
     std::vector<Window*> before = parent->children;
 
+    // A backed window's pixels go home before it or an ancestor changes.
+    if (backingsExist()) backingsDissolveAround(w);
     w->rect = newRect;
     w->client = newClient;
     if (!(flags & SWP_NOZORDER)) zInsert(parent, w, insertAfter);

@@ -190,6 +190,7 @@ COLORREF pixelAt(HWND top, int x, int y) {
     w16::Window* w = w16::wnd(top);
     if (!w || !w->surface || x < 0 || y < 0 || x >= w->surface->width || y >= w->surface->height)
         return CLR_INVALID;
+    w->surface->sync();  // pixels some windows keep apart
     return w16::pixelToColorref(w->surface->row(y)[x] & 0xFFFFFF);
 }
 

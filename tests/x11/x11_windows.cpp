@@ -3,6 +3,8 @@
 // outside WM_PAINT, exposure), moves by the host, and the close box.
 #include "x11_support.h"
 
+#include "user/internal.h"
+
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -148,6 +150,22 @@ TEST_P(X11Paint, ScreenPixelsAreTheRetainedOnes) {
     std::vector<uint32_t> screen = screenPixels(w16::x11WindowOf(top), w, hgt);
     EXPECT_TRUE(contains(screen, RGB(10, 120, 30)));
     EXPECT_TRUE(samePixels(screen, surface, w));
+
+    // A child scrolled sideways keeps its pixels apart from the window's
+    // until they are shown: the screen shows them moved.
+    for (int k = 0; k < 3; ++k) ScrollWindow(kid, -7, 0, nullptr, nullptr);
+    settle();
+    dc = GetDC(kid);
+    EXPECT_EQ(GetPixel(dc, 38, 10), RGB(10, 120, 30));
+    EXPECT_NE(GetPixel(dc, 40, 10), RGB(10, 120, 30));
+    ReleaseDC(kid, dc);
+    surface = surfacePixels(top, w, hgt);
+    screen = screenPixels(w16::x11WindowOf(top), w, hgt);
+    EXPECT_TRUE(samePixels(screen, surface, w));
+    const w16::IRect kidArea = w16::clientRectInSurface(w16::wnd(kid));
+    auto onScreen = [&](int x, int y) { return screen[size_t(kidArea.top + y) * w + kidArea.left + x]; };
+    EXPECT_EQ(onScreen(38, 10), 0x0A781Eu);  // RGB(10, 120, 30) as 0xRRGGBB
+    EXPECT_NE(onScreen(40, 10), 0x0A781Eu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentation, X11Paint, ::testing::Values(true, false),

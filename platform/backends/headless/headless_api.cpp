@@ -103,6 +103,7 @@ BOOL W16SaveWindowPNG(HWND hwnd, LPCSTR path) {
     Window* top = topLevelOf(w);
     if (!top || !top->surface) return FALSE;
     IRect r = w->isTopLevel() ? top->surface->bounds() : windowRectInSurface(w);
+    top->surface->sync();
     return savePNG(*top->surface, r, path) ? TRUE : FALSE;
 }
 

@@ -55,6 +55,7 @@ public:
     void raiseWindow(HostWindow*) override {}
     void setTitle(HostWindow*, const char*) override {}
     // The surface is the picture; nothing to copy.
+    bool showsSurfaces() const override { return false; }
     void present(HostWindow*, const Surface&, const IRect&) override {}
 
     void setCursor(const CursorShape&) override {}

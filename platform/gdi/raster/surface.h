@@ -20,6 +20,15 @@ struct Surface {
     bool monochrome = false;
     // Bounds of what was drawn since the presenter last looked.
     IRect dirty;
+    // Some windows keep their pixels apart until they are looked at (see
+    // the window manager's scroll backings): whoever reads a surface's
+    // pixels calls sync() first. Properties of the surface, not of its
+    // pixels: takeFrom leaves them.
+    void (*syncHook)(Surface*) = nullptr;
+    bool syncPending = false;
+    void sync() {
+        if (syncPending && syncHook) syncHook(this);
+    }
 
     Surface() = default;
     Surface(int32_t w, int32_t h, uint32_t fill = 0) { resize(w, h, fill); }
