@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -31,13 +34,6 @@ const double kDegenerateDown = 0.99;
 int16_t plotHeight(const GRAPH* g) { return static_cast<int16_t>(g->yBottom - g->yTop); }
 int16_t plotWidth(const GRAPH* g) { return static_cast<int16_t>(g->xRight - g->xLeft); }
 
-LONG rowFromDouble(double r) {
-    if (std::isnan(r)) return PX_NOROW;
-    if (r <= static_cast<double>(PX_ROWMIN)) return PX_ROWMIN;
-    if (r >= static_cast<double>(PX_ROWMAX)) return PX_ROWMAX;
-    return static_cast<LONG>(r);  // truncation toward zero
-}
-
 // Slots of curve c that hold samples: lCurData + 1, at most bufferLen (and
 // never past the end of the block).
 long heldSlots(const GRAPH* g, int c) {
@@ -50,7 +46,219 @@ long heldSlots(const GRAPH* g, int c) {
 
 int curvesInUse(const GRAPH* g) { return g->numCurves < 16 ? g->numCurves : 16; }
 
+// ---- Extreme rows -------------------------------------------------------------------
+
+// The refit's choice among the samples seen so far: the first with the
+// largest row (lowest value) and the first with the smallest row. A later
+// sample replaces one only when strictly beyond it, so the first in curve
+// order, then slot order, wins among equal rows.
+struct Extremes {
+    bool found = false;
+    LONG lowRow = 0, highRow = 0;
+    double lowValue = 0, highValue = 0;
+
+    void take(LONG row, float value) {
+        if (row == PX_NOROW) return;
+        if (!found) {
+            found = true;
+            lowRow = highRow = row;
+            lowValue = highValue = value;
+        } else if (row > lowRow) {
+            lowRow = row;
+            lowValue = value;
+        } else if (row < highRow) {
+            highRow = row;
+            highValue = value;
+        }
+    }
+    void scan(const VALUE* v, long from, long to) {
+        for (long i = from; i < to; ++i) take(v[i].y, v[i].value);
+    }
+};
+
+// The largest row and the smallest (as row - 1, which wraps PX_NOROW to the
+// top) of a block, then the block's extremes from where each first occurs.
+struct RowSpan {
+    LONG low = PX_NOROW;
+    LONG highKey = INT32_MAX;
+
+    void take(LONG row) {
+        const LONG key = static_cast<LONG>(static_cast<uint32_t>(row) - 1u);
+        low = row > low ? row : low;
+        highKey = key < highKey ? key : highKey;
+    }
+    RowBlock block(const VALUE* v) const {
+        RowBlock b;
+        b.empty = low == PX_NOROW;
+        if (b.empty) return b;
+        b.lowRow = low;
+        b.highRow = highKey + 1;
+        long i = 0;
+        while (v[i].y != b.lowRow) ++i;
+        b.lowValue = v[i].value;
+        i = 0;
+        while (v[i].y != b.highRow) ++i;
+        b.highValue = v[i].value;
+        return b;
+    }
+};
+
+// A block's extremes after those of the slots before it: the same strict
+// comparisons as sample by sample (the largest row seen is never below the
+// smallest, so no sample can replace both).
+void takeBlock(Extremes& e, const RowBlock& b) {
+    if (b.empty) return;
+    if (!e.found) {
+        e.found = true;
+        e.lowRow = b.lowRow;
+        e.lowValue = b.lowValue;
+        e.highRow = b.highRow;
+        e.highValue = b.highValue;
+        return;
+    }
+    if (b.lowRow > e.lowRow) {
+        e.lowRow = b.lowRow;
+        e.lowValue = b.lowValue;
+    }
+    if (b.highRow < e.highRow) {
+        e.highRow = b.highRow;
+        e.highValue = b.highValue;
+    }
+}
+
+// One curve's blocks, described for the buffer they were made from.
+struct CurveRows {
+    HGLOBAL hData = 0;
+    DWORD size = 0;
+    std::vector<uint8_t> stale;  // per block: its extremes must be found again
+    std::vector<RowBlock> blocks;
+
+    void release() {
+        hData = 0;
+        size = 0;
+        std::vector<uint8_t>().swap(stale);
+        std::vector<RowBlock>().swap(blocks);
+    }
+    // Made anew, every block stale, whenever the buffer is another one:
+    // a block freed and allocated again may come back under the same handle
+    // with another size, and any handle may have been replaced behind the
+    // routines that mark.
+    void fit(HGLOBAL h) {
+        DWORD bytes = h ? GlobalSize(h) : 0;
+        if (h == hData && bytes == size) return;
+        release();
+        hData = h;
+        size = bytes;
+        size_t slots = bytes / sizeof(VALUE);
+        size_t n = (slots + PX_ROWBLOCK - 1) / PX_ROWBLOCK;
+        stale.assign(n, 1);
+        blocks.resize(n);
+    }
+    long slots() const { return static_cast<long>(size / sizeof(VALUE)); }
+};
+
+// What the engine keeps beside a window's record.
+struct WindowState {
+    HWND hWnd = 0;       // of the record when attached
+    int layoutDepth = 0;
+    CurveRows curves[16];
+};
+
+std::unordered_map<const GRAPH*, std::unique_ptr<WindowState>>& windowStates() {
+    static std::unordered_map<const GRAPH*, std::unique_ptr<WindowState>> table;
+    return table;
+}
+
+// The last record looked up: the intake asks once per call.
+const GRAPH* lastRecord = nullptr;
+WindowState* lastIndex = nullptr;
+
+WindowState* indexOf(const GRAPH* g) {
+    if (!g) return nullptr;
+    WindowState* ix;
+    if (g == lastRecord) {
+        ix = lastIndex;
+    } else {
+        auto& table = windowStates();
+        if (table.empty()) return nullptr;
+        auto it = table.find(g);
+        ix = it == table.end() ? nullptr : it->second.get();
+        lastRecord = g;
+        lastIndex = ix;
+    }
+    // A copy of the record elsewhere never matches; the window check
+    // guards against a record that went without being detached.
+    return ix && ix->hWnd == g->hWnd ? ix : nullptr;
+}
+
 }  // namespace
+
+// ---- Extreme rows of a window's samples -----------------------------------------------
+
+PX_ENGINE_API void AttachWindowState(LPGRAPH lpGraph) {
+    if (!lpGraph) return;
+    auto ix = std::make_unique<WindowState>();
+    ix->hWnd = lpGraph->hWnd;
+    windowStates()[lpGraph] = std::move(ix);
+    lastRecord = nullptr;
+}
+
+PX_ENGINE_API void DetachWindowState(LPGRAPH lpGraph) {
+    windowStates().erase(lpGraph);
+    lastRecord = nullptr;
+}
+
+// The largest and smallest row first, then where each first occurs: no
+// branch in the pass over all samples depends on the data. For the smallest
+// row PX_NOROW is moved above every other row (row - 1 wraps it to the top
+// and keeps the order of the others), so that it never wins.
+PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues) {
+    RowSpan span;
+    for (long i = 0; i < PX_ROWBLOCK; ++i) span.take(lpValues[i].y);
+    return span.block(lpValues);
+}
+
+PX_ENGINE_API RowBlocks RowBlocksOf(LPGRAPH lpGraph, int nCurve) {
+    RowBlocks out;
+    WindowState* ix = indexOf(lpGraph);
+    if (!ix || nCurve < 0 || nCurve >= 16 || !lpGraph->hCurveData[nCurve]) return out;
+    CurveRows& r = ix->curves[nCurve];
+    r.fit(lpGraph->hCurveData[nCurve]);
+    if (r.stale.empty()) return out;
+    out.stale = r.stale.data();
+    out.blocks = r.blocks.data();
+    out.slots = r.slots();
+    return out;
+}
+
+PX_ENGINE_API void RowsChanged(LPGRAPH lpGraph, int nCurve) {
+    WindowState* ix = indexOf(lpGraph);
+    if (!ix) return;
+    for (int c = 0; c < 16; ++c)
+        if (nCurve < 0 || c == nCurve)
+            std::fill(ix->curves[c].stale.begin(), ix->curves[c].stale.end(), 1);
+}
+
+PX_ENGINE_API void RowsReleased(LPGRAPH lpGraph, int nCurve) {
+    WindowState* ix = indexOf(lpGraph);
+    if (ix && nCurve >= 0 && nCurve < 16) ix->curves[nCurve].release();
+}
+
+// ---- Layout in progress ---------------------------------------------------------------
+
+PX_ENGINE_API void BeginLayout(LPGRAPH lpGraph) {
+    if (WindowState* ix = indexOf(lpGraph)) ++ix->layoutDepth;
+}
+
+PX_ENGINE_API void EndLayout(LPGRAPH lpGraph) {
+    if (WindowState* ix = indexOf(lpGraph))
+        if (ix->layoutDepth > 0) --ix->layoutDepth;
+}
+
+PX_ENGINE_API BOOL LayoutRunning(const GRAPH* lpGraph) {
+    WindowState* ix = indexOf(lpGraph);
+    return ix && ix->layoutDepth > 0;
+}
 
 // ---- Pixel rows ------------------------------------------------------------------------
 
@@ -62,33 +270,6 @@ PX_ENGINE_API void PREVENTLOGERROR(double FAR* lpV) {
         storeDouble(lpV, -v);
 }
 
-namespace {
-
-// The mapping of YREALTOPIXEL with the record's fields read once, for the
-// loops over whole buffers (the exports are reached through the library's
-// symbol table, a call per sample).
-struct RowMapping {
-    explicit RowMapping(const GRAPH* g)
-        : h(plotHeight(g)), log(g->bLogarithmic != 0), logBaseLog(g->logBaseLog),
-          yMin(g->yMin), yScale(g->yScale) {}
-    LONG operator()(double y) const {
-        if (!std::isfinite(y)) return PX_NOROW;
-        double t;
-        if (log) {
-            if (y <= 0) return h;
-            t = std::log(y) / logBaseLog;
-        } else {
-            t = y;
-        }
-        return rowFromDouble(h - (t - yMin) * yScale);
-    }
-    int16_t h;
-    bool log;
-    double logBaseLog, yMin, yScale;
-};
-
-}  // namespace
-
 PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y) { return RowMapping(lpGraph)(y); }
 
 PX_ENGINE_API void CALCULATEYVALUE(LPGRAPH lpGraph, LPVALUE lpValue) {
@@ -97,13 +278,35 @@ PX_ENGINE_API void CALCULATEYVALUE(LPGRAPH lpGraph, LPVALUE lpValue) {
 
 PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph) {
     const RowMapping row(lpGraph);
+    // Every row changes; the extremes of the whole blocks are found on the
+    // way, while the block is at hand.
+    RowsChanged(lpGraph, -1);
+    WindowState* ix = indexOf(lpGraph);
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
         if (!h) continue;
         long n = heldSlots(lpGraph, c);
         auto* values = static_cast<LPVALUE>(GlobalLock(h));
         if (!values) continue;
-        for (long i = 0; i < n; ++i) values[i].y = row(static_cast<double>(values[i].value));
+        long from = 0;
+        if (ix) {
+            CurveRows& r = ix->curves[c];
+            r.fit(h);
+            const long full = n >> PX_ROWBLOCKSHIFT;
+            for (long b = 0; b < full; ++b) {
+                LPVALUE block = values + (b << PX_ROWBLOCKSHIFT);
+                RowSpan span;
+                for (long i = 0; i < PX_ROWBLOCK; ++i) {
+                    const LONG y = row(static_cast<double>(block[i].value));
+                    block[i].y = y;
+                    span.take(y);
+                }
+                r.blocks[b] = span.block(block);
+                r.stale[b] = 0;
+            }
+            from = full << PX_ROWBLOCKSHIFT;
+        }
+        for (long i = from; i < n; ++i) values[i].y = row(static_cast<double>(values[i].value));
         GlobalUnlock(h);
     }
 }
@@ -197,9 +400,12 @@ PX_ENGINE_API void UPDATEAUTOSCALE(LPGRAPH lpGraph, double yMin, double yMax, BO
         // to repaint. Both are invalid before either is updated: when the
         // window's repaint lays it out again (wider y labels), that layout
         // repaints the plot, and the plot's own update then finds nothing
-        // left to paint instead of painting it a second time.
+        // left to paint instead of painting it a second time. Within a
+        // layout nothing is painted yet: the children are still to be moved,
+        // and the layout paints everything when they are.
         if (lpGraph->hWnd) InvalidateRect(lpGraph->hWnd, nullptr, TRUE);
         if (lpGraph->hWndDisplay) InvalidateRect(lpGraph->hWndDisplay, nullptr, TRUE);
+        if (LayoutRunning(lpGraph)) return;
         if (lpGraph->hWnd) UpdateWindow(lpGraph->hWnd);
         if (lpGraph->hWndDisplay) UpdateWindow(lpGraph->hWndDisplay);
     }
@@ -209,35 +415,36 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint) {
     lpGraph->nRescaleCounter = 0;
     if (lpGraph->bAutoscale == 0) return;
 
-    bool found = false;
-    LONG lowRow = 0, highRow = 0;   // largest and smallest row seen
-    double lowValue = 0, highValue = 0;
+    WindowState* ix = indexOf(lpGraph);
+    Extremes e;
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
         if (!h) continue;
         long n = heldSlots(lpGraph, c);
         auto* values = static_cast<LPVALUE>(GlobalLock(h));
         if (!values) continue;
-        for (long i = 0; i < n; ++i) {
-            LONG row = values[i].y;
-            if (row == PX_NOROW) continue;
-            if (!found) {
-                found = true;
-                lowRow = highRow = row;
-                lowValue = highValue = values[i].value;
-            } else if (row > lowRow) {
-                lowRow = row;
-                lowValue = values[i].value;
-            } else if (row < highRow) {
-                highRow = row;
-                highValue = values[i].value;
+        long from = 0;
+        if (ix) {
+            // Whole blocks from their extremes, found again where samples
+            // changed; the block that is not yet full sample by sample.
+            CurveRows& r = ix->curves[c];
+            r.fit(h);
+            long full = n >> PX_ROWBLOCKSHIFT;
+            for (long b = 0; b < full; ++b) {
+                if (r.stale[b]) {
+                    r.blocks[b] = RowBlockOf(values + (b << PX_ROWBLOCKSHIFT));
+                    r.stale[b] = 0;
+                }
+                takeBlock(e, r.blocks[b]);
             }
+            from = full << PX_ROWBLOCKSHIFT;
         }
+        e.scan(values, from, n);
         GlobalUnlock(h);
     }
 
-    double min = found ? lowValue : 0;
-    double max = found ? highValue : 0;
+    double min = e.found ? e.lowValue : 0;
+    double max = e.found ? e.highValue : 0;
     if (lpGraph->bLogarithmic) {
         PREVENTLOGERROR(&min);
         PREVENTLOGERROR(&max);
@@ -245,5 +452,5 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint) {
         max = std::log(max) / lpGraph->logBaseLog;
     }
     if (min == max) max = max + 1;
-    UPDATEAUTOSCALE(lpGraph, min, max, found ? 1 : 0, bPrint, 1);
+    UPDATEAUTOSCALE(lpGraph, min, max, e.found ? 1 : 0, bPrint, 1);
 }

@@ -8,6 +8,9 @@
 // may point into the packed record (&lpGraph->ytic): they need no alignment.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+
 #include <plotix.h>
 
 // Engine routines are called across the library's modules and by the test
@@ -28,6 +31,44 @@
 // ---- Pixel rows ----------------------------------------------------------------
 // 0 becomes 1, a negative value its absolute value.
 PX_ENGINE_API void PREVENTLOGERROR(double FAR* lpV);
+
+// The mapping of YREALTOPIXEL with the record's fields read once, for loops
+// over many samples (the exports are reached through the library's symbol
+// table, a call per sample). Valid while yMin, yScale, the plot height and
+// the axis type stay as they were.
+struct RowMapping {
+    explicit RowMapping(const GRAPH* g)
+        : h(static_cast<int16_t>(g->yBottom - g->yTop)), log(g->bLogarithmic != 0),
+          logBaseLog(g->logBaseLog), yMin(g->yMin), yScale(g->yScale) {}
+    LONG operator()(double y) const {
+        // The common case first: a finite value on a linear axis whose row
+        // is in range (anything else fails the range test).
+        if (!log) {
+            const double r = h - (y - yMin) * yScale;
+            if (r > static_cast<double>(PX_ROWMIN) && r < static_cast<double>(PX_ROWMAX))
+                return static_cast<LONG>(r);
+        }
+        return full(y);
+    }
+    LONG full(double y) const {
+        if (!std::isfinite(y)) return PX_NOROW;
+        double t;
+        if (log) {
+            if (y <= 0) return h;
+            t = std::log(y) / logBaseLog;
+        } else {
+            t = y;
+        }
+        double r = h - (t - yMin) * yScale;
+        if (std::isnan(r)) return PX_NOROW;
+        if (r <= static_cast<double>(PX_ROWMIN)) return PX_ROWMIN;
+        if (r >= static_cast<double>(PX_ROWMAX)) return PX_ROWMAX;
+        return static_cast<LONG>(r);  // truncation toward zero
+    }
+    int16_t h;
+    bool log;
+    double logBaseLog, yMin, yScale;
+};
 // Row of a real value in the plot window (0 = top, yBottom − yTop = yMin);
 // non-positive values on a logarithmic axis sit on the bottom row.
 PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y);
@@ -58,3 +99,62 @@ PX_ENGINE_API void UPDATEAUTOSCALE(LPGRAPH lpGraph, double yMin, double yMax, BO
                                    BOOL bPrint, BOOL bAbsolute);
 // Refits the y range to every held sample.
 PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint);
+
+// ---- Extreme rows of a window's samples -------------------------------------------
+// The refit looks for the first sample with the largest row and the first
+// with the smallest. For the record of a window it keeps, per curve, those
+// two of every block of PX_ROWBLOCK slots, so that it rescans only blocks
+// whose samples changed since. Kept beside the record (whose layout is
+// fixed), keyed by its address, from creation to destruction of the window
+// (together with the layout state below);
+// records without a window are scanned in full. Whatever writes rows or
+// values into a window's buffers outside these routines must mark them.
+#define PX_ROWBLOCKSHIFT 8
+#define PX_ROWBLOCK (1L << PX_ROWBLOCKSHIFT)
+
+PX_ENGINE_API void AttachWindowState(LPGRAPH lpGraph);
+PX_ENGINE_API void DetachWindowState(LPGRAPH lpGraph);
+
+// Extremes of one block, with their values.
+struct RowBlock {
+    LONG lowRow = 0, highRow = 0;  // largest and smallest row
+    float lowValue = 0, highValue = 0;
+    bool empty = true;  // every row is PX_NOROW
+};
+
+// The extremes of the PX_ROWBLOCK samples from lpValues on.
+PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues);
+
+// Curve c's blocks for the intake: a stale flag per block to set for every
+// block it writes into below `slots` (stale[slot >> PX_ROWBLOCKSHIFT] = 1),
+// and the extremes, which it may fill (RowBlockOf) for a block it wrote from
+// its first slot to its last, clearing the flag. All null when the record
+// keeps none; valid until the curve's buffer changes.
+struct RowBlocks {
+    uint8_t* stale = nullptr;
+    RowBlock* blocks = nullptr;
+    long slots = 0;
+};
+PX_ENGINE_API RowBlocks RowBlocksOf(LPGRAPH lpGraph, int nCurve);
+// Every block of curve c (all curves for -1) changed.
+PX_ENGINE_API void RowsChanged(LPGRAPH lpGraph, int nCurve);
+// Curve c's buffer was freed or replaced.
+PX_ENGINE_API void RowsReleased(LPGRAPH lpGraph, int nCurve);
+
+// ---- Layout in progress -----------------------------------------------------------
+// While a window lays itself out, a change of the y range only invalidates:
+// the layout's own final update paints, once, with the children in place.
+PX_ENGINE_API void BeginLayout(LPGRAPH lpGraph);
+PX_ENGINE_API void EndLayout(LPGRAPH lpGraph);
+PX_ENGINE_API BOOL LayoutRunning(const GRAPH* lpGraph);
+
+class LayoutScope {
+public:
+    explicit LayoutScope(LPGRAPH g) : g_(g) { BeginLayout(g_); }
+    ~LayoutScope() { EndLayout(g_); }
+    LayoutScope(const LayoutScope&) = delete;
+    LayoutScope& operator=(const LayoutScope&) = delete;
+
+private:
+    LPGRAPH g_;
+};

@@ -100,6 +100,7 @@ int ALLOCATECURVE(LPGRAPH lpGraph, int nCurve) {
     HGLOBAL h = allocBuffer(lpGraph);
     if (!h) return 0;
     lpGraph->hCurveData[nCurve] = h;
+    RowsReleased(lpGraph, nCurve);
     lpGraph->curves[nCurve].lCurData = -1;
     lpGraph->curves[nCurve].lLastDrawnData = -1;
     if (lpGraph->numCurves < nCurve + 1) lpGraph->numCurves = static_cast<uint16_t>(nCurve + 1);
@@ -116,6 +117,7 @@ void DELETECURVE(LPGRAPH lpGraph, int nCurve) {
     c.hPen = c.alarmLow.hPen = c.alarmHigh.hPen = 0;
     if (lpGraph->hCurveData[nCurve]) GlobalFree(lpGraph->hCurveData[nCurve]);
     lpGraph->hCurveData[nCurve] = 0;
+    RowsReleased(lpGraph, nCurve);
 }
 
 int ADJUSTNUMCURVES(LPGRAPH lpGraph) {
@@ -137,6 +139,7 @@ void ADJUSTBUFFERLENGTH(LPGRAPH lpGraph) {
         }
         GlobalFree(lpGraph->hCurveData[c]);
         lpGraph->hCurveData[c] = allocBuffer(lpGraph);
+        RowsReleased(lpGraph, c);
         lpGraph->curves[c].lCurData = -1;
         lpGraph->curves[c].lLastDrawnData = -1;
     }
@@ -296,58 +299,261 @@ void _HANDLESCROLL(HWND hWnd, HGLOBAL hGraph) {
 }
 
 // ==== Point intake =======================================================================
-int PXADDPOINTS(HWND hWnd, LPPXPOINT lpPoints, int nNumCurves) {
-    HGLOBAL hGraph = CHECKPLOTIXWINDOW(hWnd);
-    if (!hGraph) return 0;
-    GraphLock lock(hGraph);
-    if (!lock) return 0;
-    LPGRAPH g = lock.get();
-    if (!lpPoints && nNumCurves > 0) return 0;
+namespace {
 
-    int result = 1;
+// Smallest and largest y of one call, for autoscaling.
+struct YRange {
     BOOL seen = FALSE;
-    double yMin = 0, yMax = 0;
-    for (int i = 0; i < nNumCurves; ++i) {
-        PXPOINT p = lpPoints[i];
-        int c = p.curve;
-        if (c < 0 || c >= 16) {
-            result = 0;
-            continue;
-        }
-        if (!g->hCurveData[c] && !ALLOCATECURVE(g, c)) {
-            result = 0;
-            continue;
-        }
-        LPVALUE v = lockValues(g, c);
-        if (!v) {
-            result = 0;
-            continue;
-        }
-        CURVE& cv = g->curves[c];
-        ++cv.lCurData;
-        LONG slot = SlotOfSerial(g, cv.lCurData);
-        double y = p.y;
-        if (g->bLogarithmic) PREVENTLOGERROR(&y);
-        // NaN and infinite samples are kept but take no part in autoscaling.
-        if (g->bAutoscale && std::isfinite(y)) {
-            if (!seen) {
-                yMin = yMax = y;
-                seen = TRUE;
-            } else if (y > yMax) {
-                yMax = y;
-            } else if (y < yMin) {
-                yMin = y;
+    double min = 0, max = 0;
+};
+
+// The record as samples are stored into it, for one call or a whole series:
+// each curve's buffer locked once, its blocks' stale flags, the slot of its
+// newest serial, and one row mapping. What the loop reads of the record
+// stays as it was while samples are stored: nothing rescales (autoscaling
+// follows each call, and a series switches it off), and bringing a curve
+// into use changes neither the scale nor the buffer length.
+class Intake {
+public:
+    explicit Intake(LPGRAPH g)
+        : g_(g), row_(g), len_(g->bufferLen), log_(g->bLogarithmic != 0),
+          autoscale_(g->bAutoscale != 0) {}
+    ~Intake() {
+        for (Curve& k : curves_)
+            if (k.values) GlobalUnlock(k.hData);
+    }
+    Intake(const Intake&) = delete;
+    Intake& operator=(const Intake&) = delete;
+
+    // One PXADDPOINTS worth of points; 0 if any was dropped. With r, the
+    // smallest and largest finite y go there when autoscaling.
+    int add(const PXPOINT FAR* lpPoints, int n, YRange* r) {
+        LPGRAPH g = g_;
+        const bool track = r && autoscale_;
+        int result = 1;
+        for (int i = 0; i < n; ++i) {
+            const PXPOINT& p = lpPoints[i];
+            const int c = p.curve;
+            if (c < 0 || c >= 16) {
+                result = 0;
+                continue;
             }
+            Curve& k = curves_[c];
+            if (!k.values || k.hData != g->hCurveData[c]) {
+                if ((!g->hCurveData[c] && !ALLOCATECURVE(g, c)) || !lock(c)) {
+                    result = 0;
+                    continue;
+                }
+            }
+            CURVE& cv = g->curves[c];
+            const LONG serial = nextSerial(k, cv);
+            double y = p.y;
+            if (log_) PREVENTLOGERROR(&y);
+            // NaN and infinite samples are kept but take no part in autoscaling.
+            if (track && std::isfinite(y)) {
+                if (!r->seen) {
+                    r->min = r->max = y;
+                    r->seen = TRUE;
+                } else if (y > r->max) {
+                    r->max = y;
+                } else if (y < r->min) {
+                    r->min = y;
+                }
+            }
+            store(k, p.x, y);
+            const LONG undrawn = serial - len_;
+            if (undrawn > cv.lLastDrawnData) cv.lLastDrawnData = undrawn;
         }
-        v[slot].value = static_cast<float>(y);
-        v[slot].xValue = p.x;
-        CALCULATEYVALUE(g, &v[slot]);
-        unlockValues(g, c);
-        if (cv.lCurData - g->bufferLen > cv.lLastDrawnData)
-            cv.lLastDrawnData = cv.lCurData - g->bufferLen;
+        return result;
     }
 
-    if (seen && g->bUpdatable && g->bAutoscale) {
+    // n groups of nCurves points each, as n PXADDPOINTS calls without their
+    // autoscaling; 0 if any point was dropped. While the groups name the
+    // curves of the first one that can run (distinct curves, all held) in
+    // the same places, the per-curve bookkeeping is done once for all of
+    // them; any other point goes the way of a single call.
+    int addGroups(const PXPOINT FAR* lpPoints, int nCurves, int n) {
+        const long total = static_cast<long>(n) * nCurves;
+        int result = 1;
+        long i = 0;
+        while (i < total) {
+            if (i % nCurves == 0 && canRun(lpPoints + i, nCurves))
+                i += log_ ? addRun<true>(lpPoints + i, nCurves, total - i)
+                          : addRun<false>(lpPoints + i, nCurves, total - i);
+            if (i < total) {
+                // The rest of this group as a call of its own would take it.
+                const long end = (i / nCurves + 1) * nCurves;
+                if (!add(lpPoints + i, static_cast<int>(end - i), nullptr)) result = 0;
+                i = end;
+            }
+        }
+        return result;
+    }
+
+    // Curve c's buffer locked (it must have one); FALSE when it cannot be.
+    BOOL hold(int c) {
+        const Curve& k = curves_[c];
+        return (k.values && k.hData == g_->hCurveData[c]) || lock(c);
+    }
+    // The next sample of a curve held.
+    void addOne(int c, double x, double y) {
+        Curve& k = curves_[c];
+        nextSerial(k, g_->curves[c]);
+        store(k, x, y);
+    }
+
+private:
+    struct Curve {
+        HGLOBAL hData = 0;
+        LPVALUE values = nullptr;
+        RowBlocks rows;
+        LONG serial = 0;  // the newest serial when last seen, and its slot
+        LONG slot = 0;
+        // Whether runs have filled the block being filled from its first
+        // slot on.
+        bool whole = false;
+    };
+
+    BOOL lock(int c) {
+        Curve& k = curves_[c];
+        if (k.values) GlobalUnlock(k.hData);
+        k = Curve{};
+        k.hData = g_->hCurveData[c];
+        k.values = static_cast<LPVALUE>(GlobalLock(k.hData));
+        if (!k.values) return FALSE;
+        k.rows = RowBlocksOf(g_, c);
+        k.serial = g_->curves[c].lCurData;
+        k.slot = k.serial >= -1 ? k.serial % len_ : 0;
+        return TRUE;
+    }
+
+    // Whether a run can start with this group: distinct curves, all held,
+    // with plain serials.
+    bool canRun(const PXPOINT FAR* group, int nCurves) {
+        unsigned seen = 0;
+        for (int j = 0; j < nCurves; ++j) {
+            const int c = group[j].curve;
+            if (c < 0 || c >= 16 || (seen >> c & 1u)) return false;
+            seen |= 1u << c;
+            if (!g_->hCurveData[c] || !hold(c) || g_->curves[c].lCurData < -1) return false;
+        }
+        return true;
+    }
+
+    // Points from the start of a group on, as long as each names the curve
+    // of its place in the first group; the number stored.
+    template <bool Log>
+    long addRun(const PXPOINT FAR* lpPoints, int nCurves, long total) {
+        struct Column {
+            LPVALUE values;
+            RowBlocks rows;
+            LONG slot;
+            int16_t curve;
+            bool whole;
+        } col[16];
+        for (int j = 0; j < nCurves; ++j) {
+            const int c = lpPoints[j].curve;
+            Curve& k = curves_[c];
+            if (g_->curves[c].lCurData != k.serial) {
+                k.serial = g_->curves[c].lCurData;
+                k.slot = k.serial % len_;
+                k.whole = false;
+            }
+            col[j] = {k.values, k.rows, k.slot, static_cast<int16_t>(c), k.whole};
+            // The block of its next slot is written from here on.
+            const LONG next = k.slot + 1 == len_ ? 0 : k.slot + 1;
+            if (next >= 0 && next < k.rows.slots) k.rows.stale[next >> PX_ROWBLOCKSHIFT] = 1;
+        }
+        constexpr LONG kLast = PX_ROWBLOCK - 1;
+        // Locals, so that the stores into the buffers cannot be taken to
+        // change them.
+        const RowMapping row = row_;
+        const LONG len = len_;
+        const PXPOINT FAR* p = lpPoints;
+        long done = 0;
+        int place = 0;
+        for (; done < total; ++done, ++p, place = place + 1 == nCurves ? 0 : place + 1) {
+            Column& q = col[place];
+            if (p->curve != q.curve) break;
+            const LONG slot = q.slot + 1 == len ? 0 : q.slot + 1;
+            q.slot = slot;
+            double y = p->y;
+            if (Log) PREVENTLOGERROR(&y);
+            VALUE& v = q.values[slot];
+            const float f = static_cast<float>(y);
+            const LONG r = row(static_cast<double>(f));
+            v.value = f;
+            v.xValue = p->x;
+            v.y = r;
+            // The refit reads a block written here from first to last slot
+            // from its extremes, found while it is still in the cache.
+            if (((slot + 1) & (kLast - 1)) != 0 || slot >= q.rows.slots) continue;
+            const long b = slot >> PX_ROWBLOCKSHIFT;
+            if ((slot & kLast) == 0) {
+                q.rows.stale[b] = 1;
+                q.whole = true;
+            } else if (q.whole) {
+                q.rows.blocks[b] = RowBlockOf(q.values + (b << PX_ROWBLOCKSHIFT));
+                q.rows.stale[b] = 0;
+            }
+        }
+        for (int j = 0; j < nCurves; ++j) {
+            // Samples stored in this place: one per group begun before the
+            // point where the run ended.
+            const long stored = done / nCurves + (j < place ? 1 : 0);
+            const int c = col[j].curve;
+            Curve& k = curves_[c];
+            CURVE& cv = g_->curves[c];
+            k.slot = col[j].slot;
+            k.whole = col[j].whole;
+            k.serial += static_cast<LONG>(stored);
+            cv.lCurData = k.serial;
+            // Raised after each sample, it ends at the last one's.
+            const LONG undrawn = k.serial - len_;
+            if (stored > 0 && undrawn > cv.lLastDrawnData) cv.lLastDrawnData = undrawn;
+        }
+        return done;
+    }
+
+    // Increments the serial; the slot follows the previous one's without a
+    // division while nobody else moved the serial.
+    LONG nextSerial(Curve& k, CURVE& cv) {
+        const LONG prev = cv.lCurData;
+        const LONG serial = prev + 1;
+        cv.lCurData = serial;
+        if (prev == k.serial && prev >= -1) {
+            k.slot = k.slot + 1 == len_ ? 0 : k.slot + 1;
+        } else {
+            k.slot = serial % len_;
+        }
+        k.serial = serial;
+        return serial;
+    }
+
+    // Value, x and row into the slot of the newest serial.
+    void store(Curve& k, double x, double y) {
+        const LONG slot = k.slot;
+        VALUE& v = k.values[slot];
+        const float f = static_cast<float>(y);
+        v.value = f;
+        v.xValue = x;
+        v.y = row_(static_cast<double>(f));
+        if (slot >= 0 && slot < k.rows.slots) k.rows.stale[slot >> PX_ROWBLOCKSHIFT] = 1;
+        k.whole = false;
+    }
+
+    LPGRAPH g_;
+    const RowMapping row_;
+    const LONG len_;
+    const bool log_, autoscale_;
+    Curve curves_[16];
+};
+
+// What follows the samples of one PXADDPOINTS call: autoscaling and the
+// live update. Only the rescale count while bUpdatable is 0.
+void afterPoints(HWND hWnd, LPGRAPH g, const YRange& r) {
+    if (r.seen && g->bUpdatable && g->bAutoscale) {
+        double yMin = r.min, yMax = r.max;
         if (g->bLogarithmic) {
             yMin = std::log(yMin) / g->logBaseLog;
             yMax = std::log(yMax) / g->logBaseLog;
@@ -357,6 +563,25 @@ int PXADDPOINTS(HWND hWnd, LPPXPOINT lpPoints, int nNumCurves) {
     g->nRescaleCounter = static_cast<int16_t>((g->nRescaleCounter + 1) % 100);
     if (g->bUpdatable && g->bAutoscale && g->nRescaleCounter == 0) REAUTOSCALE(g, FALSE);
     if (g->bUpdatable) DrawNewPoints(hWnd, g);
+}
+
+}  // namespace
+
+int PXADDPOINTS(HWND hWnd, LPPXPOINT lpPoints, int nNumCurves) {
+    HGLOBAL hGraph = CHECKPLOTIXWINDOW(hWnd);
+    if (!hGraph) return 0;
+    GraphLock lock(hGraph);
+    if (!lock) return 0;
+    LPGRAPH g = lock.get();
+    if (!lpPoints && nNumCurves > 0) return 0;
+
+    YRange r;
+    int result;
+    {
+        Intake in(g);
+        result = in.add(lpPoints, nNumCurves, &r);
+    }
+    afterPoints(hWnd, g, r);
     return result;
 }
 
@@ -374,10 +599,14 @@ int PXADDPOINTSSERIES(HWND hWnd, LPPXPOINT lpPointsSeries, int nNumCurves, int n
     GetScalerMinMaxPos(g->hWndScroll, &min, &max, &pos);
     BOOL bFailed = FALSE;
     if (lpPointsSeries && nNumCurves > 0) {
-        for (int k = 0; k < nArrayLength; ++k)
-            if (!PXADDPOINTS(hWnd, lpPointsSeries + static_cast<ptrdiff_t>(k) * nNumCurves,
-                             nNumCurves))
-                bFailed = TRUE;
+        // Group by group as so many PXADDPOINTS calls, with the buffers
+        // locked once for all of them. With live updating off what follows
+        // the samples of a call is only the count of calls, and the range of
+        // a call is not used.
+        Intake in(g);
+        if (nArrayLength > 0 && !in.addGroups(lpPointsSeries, nNumCurves, nArrayLength))
+            bFailed = TRUE;
+        for (int k = 0; k < nArrayLength; ++k) afterPoints(hWnd, g, YRange{});
     }
     AdjustScalerMinMaxPos(g, min, max, pos);
     g->bUpdatable = 1;
@@ -403,17 +632,12 @@ int PXADDCURVESEGMENT(HWND hWnd, double FAR* lpX, double FAR* lpY, long lNumPoin
     GetScalerMinMaxPos(g->hWndScroll, &min, &max, &pos);
     CURVE& cv = g->curves[nCurve];
     if (lpX && lpY && lNumPoints > 0) {
-        LPVALUE v = lockValues(g, nCurve);
-        if (v) {
+        Intake in(g);
+        if (in.hold(nCurve)) {
             for (long i = 0; i < lNumPoints; ++i) {
-                ++cv.lCurData;
-                LONG slot = SlotOfSerial(g, cv.lCurData);
                 if (g->bLogarithmic) PREVENTLOGERROR(&lpY[i]);  // in the caller's array
-                v[slot].value = static_cast<float>(lpY[i]);
-                v[slot].xValue = lpX[i];
-                CALCULATEYVALUE(g, &v[slot]);
+                in.addOne(nCurve, lpX[i], lpY[i]);
             }
-            unlockValues(g, nCurve);
         }
     }
     if (cv.lCurData - g->bufferLen > cv.lLastDrawnData) cv.lLastDrawnData = cv.lCurData - g->bufferLen;
@@ -434,6 +658,7 @@ int PXCLEARBUFFERS(HWND hWnd) {
         for (int c = 0; c < curvesInUse(g.get()); ++c) {
             g->curves[c].lCurData = -1;
             g->curves[c].lLastDrawnData = -1;
+            RowsChanged(g.get(), c);
         }
         // The slider's notification moves the plot to end at x = 0.
         SetSliderMinMaxPos(g.get(), TRUE, 0.0, 0.0, 0.0);
@@ -451,6 +676,7 @@ int PXCLEARCURVEBUFFER(HWND hWnd, int nCurve) {
             return 0;
         g->curves[nCurve].lCurData = -1;
         g->curves[nCurve].lLastDrawnData = -1;
+        RowsChanged(g.get(), nCurve);
         double min, max, pos;
         GetScalerMinMaxPos(g->hWndScroll, &min, &max, &pos);
         AdjustScalerMinMaxPos(g.get(), min, max, pos);

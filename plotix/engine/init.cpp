@@ -231,6 +231,7 @@ LRESULT HANDLECREATE(HWND hWnd, LPCREATESTRUCT lpCreate) {
     g->szLastXTicLabel1[0] = 0;
     g->szLastXTicLabel2[0] = 0;
     g->xLastTic = PX_NOTIC;
+    AttachWindowState(g);
     UnlockGraph(hGraph);
 
     PXLOADINI(hWnd);
@@ -270,6 +271,7 @@ void HANDLEDESTROY(HWND hWnd, HGLOBAL hGraph) {
         h = next;
     }
     g->hUnzoom = 0;
+    DetachWindowState(g);
     UnlockGraph(hGraph);
     GlobalFree(hGraph);
 }

@@ -206,6 +206,8 @@ PX_ENGINE_API void _HANDLESIZE(HWND hWnd, HGLOBAL hGraph) {
     }
     LPGRAPH g = lock.get();
     CANCELZOOMING(g);
+    // A new y range found on the way paints nothing before the end.
+    LayoutScope layout(g);
 
     GetClientRect(hWnd, &g->rcClient);
     const int oldWidth = g->xRight - g->xLeft;
@@ -233,11 +235,19 @@ PX_ENGINE_API void _HANDLESIZE(HWND hWnd, HGLOBAL hGraph) {
     int trackWidth = g->xRight - (6 * sep + 506) - 6;
     if (trackWidth < 0) trackWidth = 0;
     MOVESHOWENABLEWINDOW(g->hWndMouseTrack, 6 * sep + 506 + 3, row + 3, trackWidth, 34, show);
-    MOVESHOWENABLEWINDOW(g->hWndDisplay, g->xLeft, g->yTop, g->xRight - g->xLeft,
-                         g->yBottom - g->yTop, TRUE);
+    // The plot is placed like the others but painted after the window: when
+    // the window's y labels come out wider or narrower, their painting lays
+    // the window out again, which moves the plot once more and paints it
+    // there. The plot is then painted once, where it stays.
+    const HWND hDisplay = g->hWndDisplay;
+    ShowWindow(hDisplay, SW_RESTORE);
+    EnableWindow(hDisplay, TRUE);
+    MoveWindow(hDisplay, g->xLeft, g->yTop, g->xRight - g->xLeft, g->yBottom - g->yTop, TRUE);
+    InvalidateRect(hDisplay, nullptr, TRUE);
 
     InvalidateRect(hWnd, nullptr, TRUE);
     UpdateWindow(hWnd);
+    UpdateWindow(hDisplay);
     SetCursor(oldCursor);
 }
 
