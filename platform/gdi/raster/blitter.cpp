@@ -104,7 +104,16 @@ void Blitter::rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     // Rectangle by rectangle of the clip, not row by row through it: an
     // erase of a narrow strip touches a few pixels of many rows.
     auto fill = [&](const IRect& a) {
-        for (int32_t y = a.top; y < a.bottom; ++y) fillRow(y, a.left, a.right);
+        if (!pattern_ && rop2_ == 13 && a.width() <= 8) {
+            // A strip a few pixels wide (a scrolled-in plot edge): rows are
+            // too short to pay for a call each.
+            const int32_t n = a.width();
+            uint32_t* p = s_.row(a.top) + a.left;
+            for (int32_t y = a.top; y < a.bottom; ++y, p += s_.stride)
+                for (int32_t x = 0; x < n; ++x) p[x] = pixel_;
+        } else {
+            for (int32_t y = a.top; y < a.bottom; ++y) fillRow(y, a.left, a.right);
+        }
         s_.markDirty(a);
     };
     if (!clip_) {
