@@ -36,7 +36,7 @@ void classify(ProfileLine& line) {
     }
 }
 
-ProfileLine makeLine(std::string text, const std::string& eol) {
+ProfileLine makeLine(std::string text, std::string_view eol) {
     ProfileLine line;
     line.text = std::move(text);
     line.eol = eol;
@@ -120,7 +120,7 @@ ProfileDoc parseProfile(std::string_view bytes) {
         size_t nl = bytes.find('\n', at);
         size_t end = nl == std::string_view::npos ? bytes.size() : nl;
         size_t textEnd = end;
-        std::string eol;
+        std::string_view eol;
         if (nl != std::string_view::npos) {
             eol = "\n";
             if (textEnd > at && bytes[textEnd - 1] == '\r') {
@@ -204,7 +204,12 @@ bool profileSetKey(ProfileDoc& doc, std::string_view section, std::string_view k
     terminateLast(doc);
     if (!doc.lines.empty() && doc.lines.back().kind != ProfileLine::Blank)
         doc.lines.push_back(makeLine("", doc.eol));
-    doc.lines.push_back(makeLine("[" + std::string(section) + "]", doc.eol));
+    std::string sectionLine;
+    sectionLine.reserve(section.size() + 2);
+    sectionLine += '[';
+    sectionLine += section;
+    sectionLine += ']';
+    doc.lines.push_back(makeLine(std::move(sectionLine), doc.eol));
     doc.lines.push_back(makeLine(std::move(text), doc.eol));
     return true;
 }

@@ -25,7 +25,11 @@ Registry& registry() {
 
 std::string nameOf(LPCSTR name) {
     if (!name) return std::string();
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        std::string atom(1, '#');
+        atom += std::to_string(reinterpret_cast<uintptr_t>(name));
+        return atom;
+    }
     return name;
 }
 
