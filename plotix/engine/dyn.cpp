@@ -409,9 +409,6 @@ private:
         RowBlocks rows;
         LONG serial = 0;  // the newest serial when last seen, and its slot
         LONG slot = 0;
-        // Whether runs have filled the block being filled from its first
-        // slot on.
-        bool whole = false;
     };
 
     BOOL lock(int c) {
@@ -449,7 +446,6 @@ private:
             RowBlocks rows;
             LONG slot;
             int16_t curve;
-            bool whole;
         } col[16];
         for (int j = 0; j < nCurves; ++j) {
             const int c = lpPoints[j].curve;
@@ -457,9 +453,8 @@ private:
             if (g_->curves[c].lCurData != k.serial) {
                 k.serial = g_->curves[c].lCurData;
                 k.slot = k.serial % len_;
-                k.whole = false;
             }
-            col[j] = {k.values, k.rows, k.slot, static_cast<int16_t>(c), k.whole};
+            col[j] = {k.values, k.rows, k.slot, static_cast<int16_t>(c)};
             // The block of its next slot is written from here on.
             const LONG next = k.slot + 1 == len_ ? 0 : k.slot + 1;
             if (next >= 0 && next < k.rows.slots) k.rows.stale[next >> PX_ROWBLOCKSHIFT] = 1;
@@ -485,14 +480,14 @@ private:
             v.value = f;
             v.xValue = p->x;
             v.y = r;
-            // The refit reads a block written here from first to last slot
-            // from its extremes, found while it is still in the cache.
+            // A block is marked where the run enters it; at its last slot,
+            // which makes the whole block held, its extremes are found
+            // while it is still in the cache.
             if (((slot + 1) & (kLast - 1)) != 0 || slot >= q.rows.slots) continue;
             const long b = slot >> PX_ROWBLOCKSHIFT;
             if ((slot & kLast) == 0) {
                 q.rows.stale[b] = 1;
-                q.whole = true;
-            } else if (q.whole) {
+            } else {
                 q.rows.blocks[b] = RowBlockOf(q.values + (b << PX_ROWBLOCKSHIFT));
                 q.rows.stale[b] = 0;
             }
@@ -505,7 +500,6 @@ private:
             Curve& k = curves_[c];
             CURVE& cv = g_->curves[c];
             k.slot = col[j].slot;
-            k.whole = col[j].whole;
             k.serial += static_cast<LONG>(stored);
             cv.lCurData = k.serial;
             // Raised after each sample, it ends at the last one's.
@@ -539,7 +533,6 @@ private:
         v.xValue = x;
         v.y = row_(static_cast<double>(f));
         if (slot >= 0 && slot < k.rows.slots) k.rows.stale[slot >> PX_ROWBLOCKSHIFT] = 1;
-        k.whole = false;
     }
 
     LPGRAPH g_;
