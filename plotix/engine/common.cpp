@@ -1,6 +1,7 @@
 // Scaling of the graph.
 //
-// Pixel rows · scale factors · inverse mappings · tic steps · autoscale
+// Pixel rows · scale factors · inverse mappings · tic steps · autoscale ·
+// extreme rows of a window's samples · layout in progress
 //
 // NaN and infinite samples would otherwise reach a float-to-integer
 // conversion, which is undefined: such a sample gets the row PX_NOROW,
@@ -46,7 +47,7 @@ long heldSlots(const GRAPH* g, int c) {
 
 int curvesInUse(const GRAPH* g) { return g->numCurves < 16 ? g->numCurves : 16; }
 
-// ---- Extreme rows -------------------------------------------------------------------
+// ---- Extreme rows (what the refit finds, by block) -----------------------------------
 
 // The refit's choice among the samples seen so far: the first with the
 // largest row (lowest value) and the first with the smallest row. A later
@@ -169,22 +170,22 @@ std::unordered_map<const GRAPH*, std::unique_ptr<WindowState>>& windowStates() {
     return table;
 }
 
-// The last record looked up: the intake asks once per call.
+// The last record looked up: the intake asks for each curve of a call.
 const GRAPH* lastRecord = nullptr;
-WindowState* lastIndex = nullptr;
+WindowState* lastState = nullptr;
 
-WindowState* indexOf(const GRAPH* g) {
+WindowState* stateOf(const GRAPH* g) {
     if (!g) return nullptr;
     WindowState* ix;
     if (g == lastRecord) {
-        ix = lastIndex;
+        ix = lastState;
     } else {
         auto& table = windowStates();
         if (table.empty()) return nullptr;
         auto it = table.find(g);
         ix = it == table.end() ? nullptr : it->second.get();
         lastRecord = g;
-        lastIndex = ix;
+        lastState = ix;
     }
     // A copy of the record elsewhere never matches; the window check
     // guards against a record that went without being detached.
@@ -192,73 +193,6 @@ WindowState* indexOf(const GRAPH* g) {
 }
 
 }  // namespace
-
-// ---- Extreme rows of a window's samples -----------------------------------------------
-
-PX_ENGINE_API void AttachWindowState(LPGRAPH lpGraph) {
-    if (!lpGraph) return;
-    auto ix = std::make_unique<WindowState>();
-    ix->hWnd = lpGraph->hWnd;
-    windowStates()[lpGraph] = std::move(ix);
-    lastRecord = nullptr;
-}
-
-PX_ENGINE_API void DetachWindowState(LPGRAPH lpGraph) {
-    windowStates().erase(lpGraph);
-    lastRecord = nullptr;
-}
-
-// The largest and smallest row first, then where each first occurs: no
-// branch in the pass over all samples depends on the data. For the smallest
-// row PX_NOROW is moved above every other row (row - 1 wraps it to the top
-// and keeps the order of the others), so that it never wins.
-PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues) {
-    RowSpan span;
-    for (long i = 0; i < PX_ROWBLOCK; ++i) span.take(lpValues[i].y);
-    return span.block(lpValues);
-}
-
-PX_ENGINE_API RowBlocks RowBlocksOf(LPGRAPH lpGraph, int nCurve) {
-    RowBlocks out;
-    WindowState* ix = indexOf(lpGraph);
-    if (!ix || nCurve < 0 || nCurve >= 16 || !lpGraph->hCurveData[nCurve]) return out;
-    CurveRows& r = ix->curves[nCurve];
-    r.fit(lpGraph->hCurveData[nCurve]);
-    if (r.stale.empty()) return out;
-    out.stale = r.stale.data();
-    out.blocks = r.blocks.data();
-    out.slots = r.slots();
-    return out;
-}
-
-PX_ENGINE_API void RowsChanged(LPGRAPH lpGraph, int nCurve) {
-    WindowState* ix = indexOf(lpGraph);
-    if (!ix) return;
-    for (int c = 0; c < 16; ++c)
-        if (nCurve < 0 || c == nCurve)
-            std::fill(ix->curves[c].stale.begin(), ix->curves[c].stale.end(), 1);
-}
-
-PX_ENGINE_API void RowsReleased(LPGRAPH lpGraph, int nCurve) {
-    WindowState* ix = indexOf(lpGraph);
-    if (ix && nCurve >= 0 && nCurve < 16) ix->curves[nCurve].release();
-}
-
-// ---- Layout in progress ---------------------------------------------------------------
-
-PX_ENGINE_API void BeginLayout(LPGRAPH lpGraph) {
-    if (WindowState* ix = indexOf(lpGraph)) ++ix->layoutDepth;
-}
-
-PX_ENGINE_API void EndLayout(LPGRAPH lpGraph) {
-    if (WindowState* ix = indexOf(lpGraph))
-        if (ix->layoutDepth > 0) --ix->layoutDepth;
-}
-
-PX_ENGINE_API BOOL LayoutRunning(const GRAPH* lpGraph) {
-    WindowState* ix = indexOf(lpGraph);
-    return ix && ix->layoutDepth > 0;
-}
 
 // ---- Pixel rows ------------------------------------------------------------------------
 
@@ -281,7 +215,7 @@ PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph) {
     // Every row changes; the extremes of the whole blocks are found on the
     // way, while the block is at hand.
     RowsChanged(lpGraph, -1);
-    WindowState* ix = indexOf(lpGraph);
+    WindowState* ix = stateOf(lpGraph);
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
         if (!h) continue;
@@ -415,7 +349,7 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint) {
     lpGraph->nRescaleCounter = 0;
     if (lpGraph->bAutoscale == 0) return;
 
-    WindowState* ix = indexOf(lpGraph);
+    WindowState* ix = stateOf(lpGraph);
     Extremes e;
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
@@ -453,4 +387,71 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint) {
     }
     if (min == max) max = max + 1;
     UPDATEAUTOSCALE(lpGraph, min, max, e.found ? 1 : 0, bPrint, 1);
+}
+
+// ---- Extreme rows of a window's samples -----------------------------------------------
+
+PX_ENGINE_API void AttachWindowState(LPGRAPH lpGraph) {
+    if (!lpGraph) return;
+    auto ix = std::make_unique<WindowState>();
+    ix->hWnd = lpGraph->hWnd;
+    windowStates()[lpGraph] = std::move(ix);
+    lastRecord = nullptr;
+}
+
+PX_ENGINE_API void DetachWindowState(LPGRAPH lpGraph) {
+    windowStates().erase(lpGraph);
+    lastRecord = nullptr;
+}
+
+// The largest and smallest row first, then where each first occurs: no
+// branch in the pass over all samples depends on the data. For the smallest
+// row PX_NOROW is moved above every other row (row - 1 wraps it to the top
+// and keeps the order of the others), so that it never wins.
+PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues) {
+    RowSpan span;
+    for (long i = 0; i < PX_ROWBLOCK; ++i) span.take(lpValues[i].y);
+    return span.block(lpValues);
+}
+
+PX_ENGINE_API RowBlocks RowBlocksOf(LPGRAPH lpGraph, int nCurve) {
+    RowBlocks out;
+    WindowState* ix = stateOf(lpGraph);
+    if (!ix || nCurve < 0 || nCurve >= 16 || !lpGraph->hCurveData[nCurve]) return out;
+    CurveRows& r = ix->curves[nCurve];
+    r.fit(lpGraph->hCurveData[nCurve]);
+    if (r.stale.empty()) return out;
+    out.stale = r.stale.data();
+    out.blocks = r.blocks.data();
+    out.slots = r.slots();
+    return out;
+}
+
+PX_ENGINE_API void RowsChanged(LPGRAPH lpGraph, int nCurve) {
+    WindowState* ix = stateOf(lpGraph);
+    if (!ix) return;
+    for (int c = 0; c < 16; ++c)
+        if (nCurve < 0 || c == nCurve)
+            std::fill(ix->curves[c].stale.begin(), ix->curves[c].stale.end(), 1);
+}
+
+PX_ENGINE_API void RowsReleased(LPGRAPH lpGraph, int nCurve) {
+    WindowState* ix = stateOf(lpGraph);
+    if (ix && nCurve >= 0 && nCurve < 16) ix->curves[nCurve].release();
+}
+
+// ---- Layout in progress ---------------------------------------------------------------
+
+PX_ENGINE_API void BeginLayout(LPGRAPH lpGraph) {
+    if (WindowState* ix = stateOf(lpGraph)) ++ix->layoutDepth;
+}
+
+PX_ENGINE_API void EndLayout(LPGRAPH lpGraph) {
+    if (WindowState* ix = stateOf(lpGraph))
+        if (ix->layoutDepth > 0) --ix->layoutDepth;
+}
+
+PX_ENGINE_API BOOL LayoutRunning(const GRAPH* lpGraph) {
+    WindowState* ix = stateOf(lpGraph);
+    return ix && ix->layoutDepth > 0;
 }

@@ -1,7 +1,8 @@
 // Scaling of the graph: values to pixel rows and back, autoscale of the y
 // range, tic spacing.
 //
-// Pixel rows · scale factors · inverse mappings · tic steps · autoscale
+// Pixel rows · scale factors · inverse mappings · tic steps · autoscale ·
+// extreme rows of a window's samples · layout in progress
 //
 // Every routine works on a locked GRAPH record; history buffers are reached
 // through hCurveData[c] (GlobalLock gives the VALUE array). Double pointers
@@ -31,6 +32,12 @@
 // ---- Pixel rows ----------------------------------------------------------------
 // 0 becomes 1, a negative value its absolute value.
 PX_ENGINE_API void PREVENTLOGERROR(double FAR* lpV);
+
+// Row of a real value in the plot window (0 = top, yBottom − yTop = yMin);
+// non-positive values on a logarithmic axis sit on the bottom row.
+PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y);
+PX_ENGINE_API void CALCULATEYVALUE(LPGRAPH lpGraph, LPVALUE lpValue);
+PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph);
 
 // The mapping of YREALTOPIXEL with the record's fields read once, for loops
 // over many samples (the exports are reached through the library's symbol
@@ -69,11 +76,6 @@ struct RowMapping {
     bool log;
     double logBaseLog, yMin, yScale;
 };
-// Row of a real value in the plot window (0 = top, yBottom − yTop = yMin);
-// non-positive values on a logarithmic axis sit on the bottom row.
-PX_ENGINE_API LONG YREALTOPIXEL(LPGRAPH lpGraph, double y);
-PX_ENGINE_API void CALCULATEYVALUE(LPGRAPH lpGraph, LPVALUE lpValue);
-PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph);
 
 // ---- Scale factors ---------------------------------------------------------------
 // xRange, yRange, xScale, yScale from the limits and the plot size.
@@ -102,13 +104,13 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint);
 
 // ---- Extreme rows of a window's samples -------------------------------------------
 // The refit looks for the first sample with the largest row and the first
-// with the smallest. For the record of a window it keeps, per curve, those
-// two of every block of PX_ROWBLOCK slots, so that it rescans only blocks
-// whose samples changed since. Kept beside the record (whose layout is
-// fixed), keyed by its address, from creation to destruction of the window
-// (together with the layout state below);
-// records without a window are scanned in full. Whatever writes rows or
-// values into a window's buffers outside these routines must mark them.
+// with the smallest. For the record of a window the engine keeps, per
+// curve, those two of every block of PX_ROWBLOCK slots, so that a refit
+// reads again only the blocks whose samples changed since. They are kept
+// beside the record (whose layout is fixed), keyed by its address, from the
+// window's creation to its destruction, with the layout state below; a
+// record without a window is scanned in full. Whatever writes rows or values
+// into a window's buffers besides these routines must mark them.
 #define PX_ROWBLOCKSHIFT 8
 #define PX_ROWBLOCK (1L << PX_ROWBLOCKSHIFT)
 
@@ -125,17 +127,18 @@ struct RowBlock {
 // The extremes of the PX_ROWBLOCK samples from lpValues on.
 PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues);
 
-// Curve c's blocks for the intake: a stale flag per block to set for every
+// Curve c's blocks for the intake: a stale flag per block, to set for every
 // block it writes into below `slots` (stale[slot >> PX_ROWBLOCKSHIFT] = 1),
-// and the extremes, which it may fill (RowBlockOf) for a block it wrote from
-// its first slot to its last, clearing the flag. All null when the record
-// keeps none; valid until the curve's buffer changes.
+// and the extremes, which it may store (RowBlockOf) for a block all of whose
+// slots are held, clearing the flag. All null when the record keeps none;
+// valid until the curve's buffer changes.
 struct RowBlocks {
     uint8_t* stale = nullptr;
     RowBlock* blocks = nullptr;
     long slots = 0;
 };
 PX_ENGINE_API RowBlocks RowBlocksOf(LPGRAPH lpGraph, int nCurve);
+
 // Every block of curve c (all curves for -1) changed.
 PX_ENGINE_API void RowsChanged(LPGRAPH lpGraph, int nCurve);
 // Curve c's buffer was freed or replaced.

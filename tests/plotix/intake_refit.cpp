@@ -180,9 +180,11 @@ protected:
     // Whether some curve holds a whole block and more.
     bool holdsBlocks() {
         GraphLock g = record();
-        for (int c = 0; c < g->numCurves && c < 16; ++c)
-            if (g->hCurveData[c] && std::min<LONG>(g->curves[c].lCurData + 1, g->bufferLen) > PX_ROWBLOCK)
-                return true;
+        const LONG len = g->bufferLen;
+        for (int c = 0; c < g->numCurves && c < 16; ++c) {
+            const LONG held = g->curves[c].lCurData + 1;
+            if (g->hCurveData[c] && (held < len ? held : len) > PX_ROWBLOCK) return true;
+        }
         return false;
     }
 
