@@ -46,14 +46,14 @@ PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph);
 struct RowMapping {
     explicit RowMapping(const GRAPH* g)
         : h(static_cast<int16_t>(g->yBottom - g->yTop)), log(g->bLogarithmic != 0),
-          logBaseLog(g->logBaseLog), yMin(g->yMin), yScale(g->yScale) {}
+          logBaseLog(g->logBaseLog), yMin(g->yMin), yScale(g->yScale), hd(h) {}
     LONG operator()(double y) const {
         // The common case first: a finite value on a linear axis whose row
-        // is in range (anything else fails the range test).
+        // lies strictly between PX_ROWMIN and PX_ROWMAX, which are -PX_ROWMAX
+        // and PX_ROWMAX (anything else, NaN too, fails the test).
         if (!log) {
-            const double r = h - (y - yMin) * yScale;
-            if (r > static_cast<double>(PX_ROWMIN) && r < static_cast<double>(PX_ROWMAX))
-                return static_cast<LONG>(r);
+            const double r = hd - (y - yMin) * yScale;
+            if (std::fabs(r) < static_cast<double>(PX_ROWMAX)) return static_cast<LONG>(r);
         }
         return full(y);
     }
@@ -75,6 +75,7 @@ struct RowMapping {
     int16_t h;
     bool log;
     double logBaseLog, yMin, yScale;
+    double hd;  // h, converted once
 };
 
 // ---- Scale factors ---------------------------------------------------------------
