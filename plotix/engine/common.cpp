@@ -54,12 +54,13 @@ int curvesInUse(const GRAPH* g) { return g->numCurves < 16 ? g->numCurves : 16; 
 // sample replaces one only when strictly beyond it, so the first in curve
 // order, then slot order, wins among equal rows.
 struct Extremes {
+    bool log = false;  // values that are not positive take no part
     bool found = false;
     LONG lowRow = 0, highRow = 0;
     double lowValue = 0, highValue = 0;
 
     void take(LONG row, float value) {
-        if (row == PX_NOROW) return;
+        if (row == PX_NOROW || (log && !(value > 0))) return;
         if (!found) {
             found = true;
             lowRow = highRow = row;
@@ -83,22 +84,28 @@ struct RowSpan {
     LONG low = PX_NOROW;
     LONG highKey = INT32_MAX;
 
+    // The row the refit sees: none for a value that is not positive on a
+    // logarithmic axis (it sits on the bottom row, but has no logarithm to
+    // fit the range to; counting it, its absolute value and the others took
+    // turns at setting the range, refit after refit).
+    static LONG seen(const VALUE& v, bool log) { return log && !(v.value > 0) ? PX_NOROW : v.y; }
+
     void take(LONG row) {
         const LONG key = static_cast<LONG>(static_cast<uint32_t>(row) - 1u);
         low = row > low ? row : low;
         highKey = key < highKey ? key : highKey;
     }
-    RowBlock block(const VALUE* v) const {
+    RowBlock block(const VALUE* v, bool log) const {
         RowBlock b;
         b.empty = low == PX_NOROW;
         if (b.empty) return b;
         b.lowRow = low;
         b.highRow = highKey + 1;
         long i = 0;
-        while (v[i].y != b.lowRow) ++i;
+        while (seen(v[i], log) != b.lowRow) ++i;
         b.lowValue = v[i].value;
         i = 0;
-        while (v[i].y != b.highRow) ++i;
+        while (seen(v[i], log) != b.highRow) ++i;
         b.highValue = v[i].value;
         return b;
     }
@@ -162,6 +169,7 @@ struct CurveRows {
 struct WindowState {
     HWND hWnd = 0;       // of the record when attached
     int layoutDepth = 0;
+    bool log = false;  // the kind of axis the blocks were found for
     CurveRows curves[16];
 };
 
@@ -216,6 +224,8 @@ PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph) {
     // way, while the block is at hand.
     RowsChanged(lpGraph, -1);
     WindowState* ix = stateOf(lpGraph);
+    const bool log = lpGraph->bLogarithmic != 0;
+    if (ix) ix->log = log;  // every block is stale now, whatever it was found for
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
         if (!h) continue;
@@ -233,9 +243,9 @@ PX_ENGINE_API void CALCULATEALLYVALUES(LPGRAPH lpGraph) {
                 for (long i = 0; i < PX_ROWBLOCK; ++i) {
                     const LONG y = row(static_cast<double>(block[i].value));
                     block[i].y = y;
-                    span.take(y);
+                    span.take(RowSpan::seen(block[i], log));
                 }
-                r.blocks[b] = span.block(block);
+                r.blocks[b] = span.block(block, log);
                 r.stale[b] = 0;
             }
             from = full << PX_ROWBLOCKSHIFT;
@@ -351,6 +361,12 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint) {
 
     WindowState* ix = stateOf(lpGraph);
     Extremes e;
+    e.log = lpGraph->bLogarithmic != 0;
+    if (ix && ix->log != e.log) {
+        // Blocks found for the other kind of axis count other samples.
+        for (CurveRows& r : ix->curves) std::fill(r.stale.begin(), r.stale.end(), 1);
+        ix->log = e.log;
+    }
     for (int c = 0; c < curvesInUse(lpGraph); ++c) {
         HGLOBAL h = lpGraph->hCurveData[c];
         if (!h) continue;
@@ -366,7 +382,7 @@ PX_ENGINE_API void REAUTOSCALE(LPGRAPH lpGraph, BOOL bPrint) {
             long full = n >> PX_ROWBLOCKSHIFT;
             for (long b = 0; b < full; ++b) {
                 if (r.stale[b]) {
-                    r.blocks[b] = RowBlockOf(values + (b << PX_ROWBLOCKSHIFT));
+                    r.blocks[b] = RowBlockOf(values + (b << PX_ROWBLOCKSHIFT), lpGraph->bLogarithmic);
                     r.stale[b] = 0;
                 }
                 takeBlock(e, r.blocks[b]);
@@ -408,10 +424,14 @@ PX_ENGINE_API void DetachWindowState(LPGRAPH lpGraph) {
 // branch in the pass over all samples depends on the data. For the smallest
 // row PX_NOROW is moved above every other row (row - 1 wraps it to the top
 // and keeps the order of the others), so that it never wins.
-PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues) {
+PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues, BOOL bLog) {
     RowSpan span;
-    for (long i = 0; i < PX_ROWBLOCK; ++i) span.take(lpValues[i].y);
-    return span.block(lpValues);
+    if (bLog) {
+        for (long i = 0; i < PX_ROWBLOCK; ++i) span.take(RowSpan::seen(lpValues[i], true));
+    } else {
+        for (long i = 0; i < PX_ROWBLOCK; ++i) span.take(lpValues[i].y);
+    }
+    return span.block(lpValues, bLog != 0);
 }
 
 PX_ENGINE_API RowBlocks RowBlocksOf(LPGRAPH lpGraph, int nCurve) {

@@ -126,7 +126,8 @@ struct RowBlock {
 };
 
 // The extremes of the PX_ROWBLOCK samples from lpValues on.
-PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues);
+// On a logarithmic axis (bLog) values that are not positive are left out.
+PX_ENGINE_API RowBlock RowBlockOf(const VALUE* lpValues, BOOL bLog);
 
 // Curve c's blocks for the intake: a stale flag per block, to set for every
 // block it writes into below `slots` (stale[slot >> PX_ROWBLOCKSHIFT] = 1),

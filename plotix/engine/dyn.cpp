@@ -488,7 +488,7 @@ private:
             if ((slot & kLast) == 0) {
                 q.rows.stale[b] = 1;
             } else {
-                q.rows.blocks[b] = RowBlockOf(q.values + (b << PX_ROWBLOCKSHIFT));
+                q.rows.blocks[b] = RowBlockOf(q.values + (b << PX_ROWBLOCKSHIFT), g_->bLogarithmic);
                 q.rows.stale[b] = 0;
             }
         }

@@ -20,7 +20,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The refit's choice written out from its description: over the curves in
 // use that have a buffer, slots 0 to n - 1 (n = lCurData + 1, at most
-// bufferLen), rows equal to PX_NOROW left out, the first sample sets both
+// bufferLen), rows equal to PX_NOROW left out (and, on a logarithmic axis,
+// values that are not positive), the first sample sets both
 // extremes and a later one replaces one only when strictly beyond it.
 struct Scan {
     bool found = false;
@@ -41,6 +42,7 @@ Scan plainScan(const GRAPH& g) {
         for (int64_t i = 0; i < n; ++i) {
             const LONG row = v[i].y;
             if (row == PX_NOROW) continue;
+            if (g.bLogarithmic && !(v[i].value > 0)) continue;  // no logarithm
             if (!s.found) {
                 s.found = true;
                 s.lowRow = s.highRow = row;
@@ -326,6 +328,30 @@ TEST_P(EqualRows, TheFirstScannedWins) {
 
 INSTANTIATE_TEST_SUITE_P(Refit, EqualRows, ::testing::ValuesIn(kTies),
                          [](const ::testing::TestParamInfo<Tie>& i) { return i.param.name; });
+
+// Samples held from a linear axis that are zero or negative sit on the
+// bottom row of a logarithmic one but have no logarithm: the refit leaves
+// them out. (Counted, they and the smallest positive value took turns at
+// setting the range, and the relayout for the new labels never ended.)
+TEST_F(EngineTest, LogAxisRefitLeavesOutValuesThatAreNotPositive) {
+    const double ys[] = {-5, 1, 2, 50, 100, -3, 0.5, 0, 7};
+    for (int i = 0; i < 9; ++i) add(i, ys[i]);
+    W16PumpMessages();
+    GRAPH g = settings();
+    g.bLogarithmic = 1;
+    g.logBase = 10;
+    ASSERT_EQ(PXSETSETTINGS(graph, &g), 1);
+    W16PumpMessages();
+    // 0.5 … 100: log10 −0.3 … 2, widened by a tenth and snapped to decades.
+    g = settings();
+    EXPECT_EQ(g.yMin, -1.0);
+    EXPECT_EQ(g.yMax, 3.0);
+    GraphLock lock = record();
+    REAUTOSCALE(lock.get(), TRUE);
+    EXPECT_EQ(+lock->yMin, -1.0);
+    EXPECT_EQ(+lock->yMax, 3.0);
+    expectRefitAsScanned(lock.get(), "log axis");
+}
 
 }  // namespace
 }  // namespace enginetest
