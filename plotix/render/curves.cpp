@@ -303,7 +303,7 @@ namespace {
 
 // Width of the bands a wide plot is painted in: one band's pixels stay in
 // the core's cache while all the curves cross it.
-int g_bandWidth = 64;
+int g_bandWidth = 128;
 
 // Whether bands give exactly the pixels of one pass: only when every curve
 // draws plain 1-pixel solid lines. (The grid's rows start where one pass
@@ -338,7 +338,7 @@ void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSea
 
 PX_ENGINE_API int _SETPLOTBANDWIDTH(int nWidth) {
     const int old = g_bandWidth;
-    g_bandWidth = nWidth > 0 ? nWidth : 64;
+    g_bandWidth = nWidth > 0 ? nWidth : 128;
     return old;
 }
 

@@ -56,7 +56,7 @@ PX_ENGINE_API void PAINTCURVES(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPr
 // PAINTCURVES on a rectangle first filled with hErase (none when 0). A wide
 // plot goes band by band, each erased and painted while it is in the cache.
 PX_ENGINE_API void _PAINTPLOT(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, HBRUSH hErase);
-// Sets the band width (64 when nWidth ≤ 0; wider than the plot: one pass);
+// Sets the band width (128 when nWidth ≤ 0; wider than the plot: one pass);
 // returns the previous one.
 PX_ENGINE_API int _SETPLOTBANDWIDTH(int nWidth);
 // Absolute index near the first sample at or past limit (bJustBeforeLimit:
