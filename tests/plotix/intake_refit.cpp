@@ -344,8 +344,8 @@ TEST_F(EngineTest, LogAxisRefitLeavesOutValuesThatAreNotPositive) {
     W16PumpMessages();
     // 0.5 … 100: log10 −0.3 … 2, widened by a tenth and snapped to decades.
     g = settings();
-    EXPECT_EQ(g.yMin, -1.0);
-    EXPECT_EQ(g.yMax, 3.0);
+    EXPECT_EQ(+g.yMin, -1.0);
+    EXPECT_EQ(+g.yMax, 3.0);
     GraphLock lock = record();
     REAUTOSCALE(lock.get(), TRUE);
     EXPECT_EQ(+lock->yMin, -1.0);
