@@ -98,7 +98,9 @@ public:
 
     void vrun(int32_t x, int32_t y0, int32_t y1) {
         if (!rectClip_) {
-            for (int32_t y = y0; y < y1; ++y) blit_.hspan(y, x, x + 1);
+            // Through the clip's rectangles, not row by row (a plot with
+            // the legend over it has such a clip).
+            blit_.rect(x, y0, x + 1, y1);
             return;
         }
         const intptr_t stride = s_.stride;
