@@ -209,21 +209,20 @@ PX_ENGINE_API LONG _FINDINDEX(LPVALUE lpData, LONG lBufferLen, LONG lSearchFrom,
 
 // ==== One curve ==============================================================================
 
+namespace {
+// The drawing of _PLOTLINEANDSYMBOLS with a point block of room for
+// `room` points (chunks are at most that long).
+void plotCurve(LPGRAPH g, HDC hDC, LPCURVE lpCurve, HGLOBAL hData, LONG lFirstPoint,
+               LONG lLastPoint, POINT* pts, LONG room);
+}  // namespace
+
 PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve, HGLOBAL hData,
                                        LONG lFirstPoint, LONG lLastPoint) {
     LPGRAPH g = lpGraph;
     if (!hData) return;
     if (lFirstPoint < 0) lFirstPoint = 0;
     if (lLastPoint < lFirstPoint) return;
-    const LONG bufferLen = g->bufferLen;
-    if (bufferLen <= 0) return;
-
-    const bool alarms = lpCurve->bAlarms != 0;
-    const bool symbols =
-        !(lpCurve->nSymbol == 0 &&
-          !(alarms && (lpCurve->alarmLow.nSymbol != 0 || lpCurve->alarmHigh.nSymbol != 0)));
-    const LONG highRow = ReasonablePixel(YREALTOPIXEL(g, lpCurve->alarmHigh.limit));
-    const LONG lowRow = ReasonablePixel(YREALTOPIXEL(g, lpCurve->alarmLow.limit));
+    if (g->bufferLen <= 0) return;
 
     const int64_t span = (int64_t)lLastPoint - lFirstPoint + 1;
     const LONG n = (LONG)(span < PX_CHUNK ? span : PX_CHUNK);
@@ -232,14 +231,29 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
         ERROR("Out of memory");
         return;
     }
-    auto* data = (LPVALUE)GlobalLock(hData);
-    auto* pts = (POINT*)GlobalLock(hPoints);
-    if (!data || !pts) {
-        if (data) GlobalUnlock(hData);
-        if (pts) GlobalUnlock(hPoints);
-        GlobalFree(hPoints);
-        return;
+    if (auto* pts = (POINT*)GlobalLock(hPoints)) {
+        plotCurve(g, hDC, lpCurve, hData, lFirstPoint, lLastPoint, pts, n);
+        GlobalUnlock(hPoints);
     }
+    GlobalFree(hPoints);
+}
+
+namespace {
+
+void plotCurve(LPGRAPH g, HDC hDC, LPCURVE lpCurve, HGLOBAL hData, LONG lFirstPoint,
+               LONG lLastPoint, POINT* pts, LONG room) {
+    const LONG bufferLen = g->bufferLen;
+    const bool alarms = lpCurve->bAlarms != 0;
+    const bool symbols =
+        !(lpCurve->nSymbol == 0 &&
+          !(alarms && (lpCurve->alarmLow.nSymbol != 0 || lpCurve->alarmHigh.nSymbol != 0)));
+    const LONG highRow = ReasonablePixel(YREALTOPIXEL(g, lpCurve->alarmHigh.limit));
+    const LONG lowRow = ReasonablePixel(YREALTOPIXEL(g, lpCurve->alarmLow.limit));
+    const int64_t span = (int64_t)lLastPoint - lFirstPoint + 1;
+    const LONG n = (LONG)std::min<int64_t>(std::min<int64_t>(span, PX_CHUNK), room);
+    if (n < 1) return;
+    auto* data = (LPVALUE)GlobalLock(hData);
+    if (!data) return;
     // Whether each point of the chunk has a place on the plot.
     bool placed[PX_CHUNK];
 
@@ -293,9 +307,9 @@ PX_ENGINE_API void _PLOTLINEANDSYMBOLS(LPGRAPH lpGraph, HDC hDC, LPCURVE lpCurve
     }
 
     GlobalUnlock(hData);
-    GlobalUnlock(hPoints);
-    GlobalFree(hPoints);
 }
+
+}  // namespace
 
 // ==== The plot ===============================================================================
 
@@ -329,6 +343,11 @@ bool paintsInBands(LPGRAPH g) {
 struct BandSearch {
     LONG first[16], last[16];
     bool valid = false;
+    // One point block a curve for all the bands (skip: it could not be had).
+    HGLOBAL block[16]{};
+    POINT* pts[16]{};
+    LONG room[16]{};
+    bool skip[16]{};
 };
 
 void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSearch* near,
@@ -361,6 +380,34 @@ PX_ENGINE_API void _PAINTPLOT(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPri
         return;
     }
     BandSearch near;
+    // The point blocks of one pass, sized for the whole rectangle's samples,
+    // taken before the bands and used by all of them.
+    LPGRAPH g = lpGraph;
+    const int numCurves = g->numCurves < 16 ? g->numCurves : 16;
+    for (int n = 0; n < numCurves; ++n) {
+        HGLOBAL hData = g->hCurveData[n];
+        if (!hData || g->bufferLen <= 0 || GlobalSize(hData) / sizeof(VALUE) < (DWORD)g->bufferLen)
+            continue;
+        const CURVE& c = g->curves[n];
+        auto* data = (LPVALUE)GlobalLock(hData);
+        if (!data) continue;
+        const LONG oldest = std::max<LONG>(0, c.lCurData - g->bufferLen + 1);
+        const LONG first = _FINDINDEX(data, g->bufferLen, oldest, c.lCurData, TRUE,
+                                      g->xMin + (lpRect->left - 0.5) / g->xScale);
+        const LONG last = _FINDINDEX(data, g->bufferLen, first, c.lCurData, FALSE,
+                                     g->xMin + lpRect->right / g->xScale);
+        GlobalUnlock(hData);
+        if (first < 0 || last < first) continue;
+        // A band may reach a sample or two further than the whole.
+        near.room[n] = (LONG)std::min<int64_t>((int64_t)last - first + 1 + 4, PX_CHUNK);
+        near.block[n] = GlobalAlloc(GHND, (DWORD)near.room[n] * sizeof(POINT));
+        if (!near.block[n]) {
+            ERROR("Out of memory");
+            near.skip[n] = true;
+            continue;
+        }
+        near.pts[n] = (POINT*)GlobalLock(near.block[n]);
+    }
     const int gridStart = dottedStart(lpGraph, lpRect->left);
     for (int left = lpRect->left; left < lpRect->right; left += g_bandWidth) {
         RECT band = *lpRect;
@@ -372,6 +419,11 @@ PX_ENGINE_API void _PAINTPLOT(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPri
         paintCurvesIn(lpGraph, hDC, &band, bPrint, &near, gridStart);
         near.valid = true;
         RestoreDC(hDC, saved);
+    }
+    for (HGLOBAL block : near.block) {
+        if (!block) continue;
+        GlobalUnlock(block);
+        GlobalFree(block);
     }
 }
 
@@ -440,7 +492,11 @@ void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSea
         // A white line would vanish on paper.
         const bool white = (c->pen.lopnColor & 0x00FFFFFFu) == RGB(255, 255, 255);
         HGDIOBJ oldPen = SelectObject(hDC, (bPrint && white) ? GetStockObject(BLACK_PEN) : c->hPen);
-        _PLOTLINEANDSYMBOLS(g, hDC, c, hData, first, last);
+        if (!near || !near->pts[n]) {
+            if (!near || !near->skip[n]) _PLOTLINEANDSYMBOLS(g, hDC, c, hData, first, last);
+        } else if (first >= 0 && last >= first) {
+            plotCurve(g, hDC, c, hData, first, last, near->pts[n], near->room[n]);
+        }
         SelectObject(hDC, oldPen);
     }
     SelectObject(hDC, oldBrush);
