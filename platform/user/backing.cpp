@@ -104,7 +104,10 @@ void backingsDissolveUnder(Window* owner, const Region& vis) {
     Window* top = topLevelOf(owner);
     for (Window* w : list) {
         if (w == owner || topLevelOf(w) != top) continue;
-        if (vis.intersects(clientRectInSurface(w))) backingDissolve(w);
+        // The rectangle first: most DCs are nowhere near. A sibling over
+        // the window overlaps its rectangle but not what it shows.
+        if (!vis.intersects(clientRectInSurface(w))) continue;
+        if (!vis.intersect(visibleRegion(w, true)).empty()) backingDissolve(w);
     }
 }
 

@@ -109,6 +109,10 @@ TEST_F(ScrollBacking, CoveringWindowsAndMovesKeepThePicture) {
     for (int k = 0; k < 50; ++k) scroll(3);
     const RECT under{40, 15, 70, 30};
     EXPECT_EQ(wrongPixels(under), 0);
+    // The window over it paints without taking the pixels back.
+    InvalidateRect(cover, nullptr, TRUE);
+    UpdateWindow(cover);
+    EXPECT_TRUE(backed());
     const COLORREF coverColor = pixelAt(top, 45, 20);
     for (int y = 15; y < 30; ++y)
         for (int x = 40; x < 70; ++x) ASSERT_EQ(pixelAt(top, x, y), coverColor) << x << "," << y;
