@@ -14,6 +14,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/common.h"
 #include "engine/engine.h"
@@ -38,10 +41,55 @@ LONG roundedPixel(double v) {
     return (LONG)v;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four samples a step where the processor has AVX2 (without FMA, so that
+// the rounding is that of the plain expression): the first k of m samples
+// at bytes done, the rest left to the caller; gap set when one has no row.
+__attribute__((target("avx2"))) int toPointsAvx2(const char* bytes, int m, double xMin,
+                                                 double xScale, POINT* p, bool& gap) {
+    const double limit = (double)kPixelLimit;
+    const __m256d vMin = _mm256_set1_pd(xMin), vScale = _mm256_set1_pd(xScale),
+                  vHalf = _mm256_set1_pd(0.5), vHigh = _mm256_set1_pd(limit),
+                  vLow = _mm256_set1_pd(-limit);
+    const __m128i noRow = _mm_set1_epi32(PX_NOROW), high16 = _mm_set1_epi16(kPixelLimit),
+                  low16 = _mm_set1_epi16(-kPixelLimit);
+    __m128i gaps = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 4 <= m; k += 4) {
+        const char* a = bytes + 16 * k;
+        const size_t ox = offsetof(VALUE, xValue), oy = offsetof(VALUE, y);
+        const __m128i x01 = _mm_unpacklo_epi64(_mm_loadu_si64(a + ox), _mm_loadu_si64(a + 16 + ox));
+        const __m128i x23 =
+            _mm_unpacklo_epi64(_mm_loadu_si64(a + 32 + ox), _mm_loadu_si64(a + 48 + ox));
+        const __m256d x = _mm256_set_m128d(_mm_castsi128_pd(x23), _mm_castsi128_pd(x01));
+        const __m128i y = _mm_set_epi32(*reinterpret_cast<const int32_t*>(a + 48 + oy),
+                                        *reinterpret_cast<const int32_t*>(a + 32 + oy),
+                                        *reinterpret_cast<const int32_t*>(a + 16 + oy),
+                                        *reinterpret_cast<const int32_t*>(a + oy));
+        __m256d t = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(x, vMin), vScale), vHalf);
+        t = _mm256_and_pd(t, _mm256_cmp_pd(t, t, _CMP_ORD_Q));  // NaN → 0
+        t = _mm256_max_pd(_mm256_min_pd(t, vHigh), vLow);
+        const __m128i xi = _mm256_cvttpd_epi32(t);
+        __m128i packed = _mm_packs_epi32(_mm_unpacklo_epi32(xi, y), _mm_unpackhi_epi32(xi, y));
+        packed = _mm_max_epi16(_mm_min_epi16(packed, high16), low16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k), packed);
+        gaps = _mm_or_si128(gaps, _mm_cmpeq_epi32(y, noRow));
+    }
+    gap = _mm_movemask_epi8(gaps) != 0;
+    return k;
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
 // Points of `count` samples from `slot` on, wrapping at the buffer's end,
 // rounded as roundedPixel rounds and clamped as clampPixel clamps; true when
 // every sample has a row. Only then is `placed` left unfilled. This is the
-// one pass over every sample of a repaint, so pairs go through SSE2.
+// one pass over every sample of a repaint, so fours go through AVX2 where
+// the processor has it, pairs through SSE2.
 bool toPoints(const VALUE* data, LONG bufferLen, LONG slot, int count, double xMin,
               double xScale, POINT* pts, bool* placed) {
     const double limit = (double)kPixelLimit;
@@ -55,13 +103,20 @@ bool toPoints(const VALUE* data, LONG bufferLen, LONG slot, int count, double xM
 #ifdef __SSE2__
         static_assert(sizeof(POINT) == 4 && sizeof(VALUE) == 16);
         const auto* bytes = reinterpret_cast<const char*>(v);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (haveAvx2()) {
+            bool gap = false;
+            k = toPointsAvx2(bytes, m, xMin, xScale, p, gap);
+            missing |= gap;
+        }
+#endif
         const __m128d vMin = _mm_set1_pd(xMin), vScale = _mm_set1_pd(xScale),
                       vHalf = _mm_set1_pd(0.5), vHigh = _mm_set1_pd(limit),
                       vLow = _mm_set1_pd(-limit);
         const __m128i noRow = _mm_set1_epi32(PX_NOROW), high16 = _mm_set1_epi16(kPixelLimit),
                       low16 = _mm_set1_epi16(-kPixelLimit);
         __m128i gaps = _mm_setzero_si128();
-        for (; k + 2 <= m; k += 2) {
+        for (; k + 2 <= m; k += 2) {  // what AVX2 left, or all without it
             const char* a = bytes + 16 * k;
             const __m128d x = _mm_castsi128_pd(_mm_unpacklo_epi64(
                 _mm_loadu_si64(a + offsetof(VALUE, xValue)),
