@@ -408,6 +408,51 @@ struct BandSearch {
 void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSearch* near,
                    int gridStart);
 
+// Curve n's buffer locked, or null when it has none to plot (a buffer
+// shorter than bufferLen would be read past its end).
+LPVALUE lockPlottable(LPGRAPH g, int n) {
+    HGLOBAL hData = g->hCurveData[n];
+    if (!hData || g->bufferLen <= 0) return nullptr;
+    if (GlobalSize(hData) / sizeof(VALUE) < (DWORD)g->bufferLen) return nullptr;
+    return (LPVALUE)GlobalLock(hData);
+}
+
+// The samples of curve n that reach the rectangle: the one left of it to
+// the one right of it. With a band's search (near), near the samples the
+// band before found.
+void sampleRange(LPGRAPH g, int n, const VALUE* data, const RECT& r, const BandSearch* near,
+                 LONG& first, LONG& last) {
+    const CURVE& c = g->curves[n];
+    const LONG oldest = std::max<LONG>(0, c.lCurData - g->bufferLen + 1);
+    // Half a pixel further left than the plain edge: a sample that rounds
+    // onto the strip's first column but lies just left of its x would
+    // otherwise become the first one drawn, and the segment coming in from
+    // its predecessor would be lost from that column.
+    const double leftX = g->xMin + (r.left - 0.5) / g->xScale;
+    const double rightX = g->xMin + r.right / g->xScale;
+    LONG lo = oldest, hi = c.lCurData;
+    if (near && near->valid) {
+        // This band's first sample lies between the last band's first and
+        // last ones (which bracket its left edge); its last one a little
+        // further on: widen by doubling until a sample lies right of the
+        // band. Neighbouring samples, so cached ones.
+        lo = std::max(lo, near->first[n]);
+        hi = std::min(hi, near->last[n] + 1);
+    }
+    first = _FINDINDEX((LPVALUE)data, g->bufferLen, lo, hi, TRUE, leftX);
+    LONG end = c.lCurData;
+    if (near) {
+        for (int64_t step = 64; first + step < c.lCurData; step *= 2) {
+            const LONG at = (LONG)(first + step);
+            if (data[SlotOfSerial(g, at)].xValue > rightX) {
+                end = at;
+                break;
+            }
+        }
+    }
+    last = _FINDINDEX((LPVALUE)data, g->bufferLen, first, end, FALSE, rightX);
+}
+
 }  // namespace
 
 PX_ENGINE_API int _SETPLOTBANDWIDTH(int nWidth) {
@@ -440,18 +485,11 @@ PX_ENGINE_API void _PAINTPLOT(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPri
     LPGRAPH g = lpGraph;
     const int numCurves = g->numCurves < 16 ? g->numCurves : 16;
     for (int n = 0; n < numCurves; ++n) {
-        HGLOBAL hData = g->hCurveData[n];
-        if (!hData || g->bufferLen <= 0 || GlobalSize(hData) / sizeof(VALUE) < (DWORD)g->bufferLen)
-            continue;
-        const CURVE& c = g->curves[n];
-        auto* data = (LPVALUE)GlobalLock(hData);
+        const LPVALUE data = lockPlottable(g, n);
         if (!data) continue;
-        const LONG oldest = std::max<LONG>(0, c.lCurData - g->bufferLen + 1);
-        const LONG first = _FINDINDEX(data, g->bufferLen, oldest, c.lCurData, TRUE,
-                                      g->xMin + (lpRect->left - 0.5) / g->xScale);
-        const LONG last = _FINDINDEX(data, g->bufferLen, first, c.lCurData, FALSE,
-                                     g->xMin + lpRect->right / g->xScale);
-        GlobalUnlock(hData);
+        LONG first, last;
+        sampleRange(g, n, data, *lpRect, nullptr, first, last);
+        GlobalUnlock(g->hCurveData[n]);
         if (first < 0 || last < first) continue;
         // A band may reach a sample or two further than the whole.
         near.room[n] = (LONG)std::min<int64_t>((int64_t)last - first + 1 + 4, PX_CHUNK);
@@ -503,41 +541,12 @@ void paintCurvesIn(LPGRAPH lpGraph, HDC hDC, LPRECT lpRect, BOOL bPrint, BandSea
     HGDIOBJ oldBrush = SelectObject(hDC, bPrint ? GetStockObject(WHITE_BRUSH) : g->hbrush);
     const int numCurves = g->numCurves < 16 ? g->numCurves : 16;
     for (int n = 0; n < numCurves; ++n) {
-        HGLOBAL hData = g->hCurveData[n];
-        if (!hData || g->bufferLen <= 0) continue;
-        // A buffer shorter than bufferLen would be read past its end.
-        if (GlobalSize(hData) / sizeof(VALUE) < (DWORD)g->bufferLen) continue;
-        LPCURVE c = &g->curves[n];
-        auto* data = (LPVALUE)GlobalLock(hData);
+        const LPVALUE data = lockPlottable(g, n);
         if (!data) continue;
-        const LONG oldest = std::max<LONG>(0, c->lCurData - g->bufferLen + 1);
-        // Half a pixel further left than the plain edge: a sample that
-        // rounds onto the strip's first column but lies just left of its
-        // x would otherwise become the first one drawn, and the segment
-        // coming in from its predecessor would be lost from that column.
-        const double leftX = g->xMin + (lpRect->left - 0.5) / g->xScale;
-        const double rightX = g->xMin + lpRect->right / g->xScale;
-        LONG lo = oldest, hi = c->lCurData;
-        if (near && near->valid) {
-            // This band's first sample lies between the last band's first
-            // and last ones (which bracket its left edge); its last one a
-            // little further on: widen by doubling until a sample lies
-            // right of the band. Neighbouring samples, so cached ones.
-            lo = std::max(lo, near->first[n]);
-            hi = std::min(hi, near->last[n] + 1);
-        }
-        const LONG first = _FINDINDEX(data, g->bufferLen, lo, hi, TRUE, leftX);
-        LONG end = c->lCurData;
-        if (near) {
-            for (int64_t step = 64; first + step < c->lCurData; step *= 2) {
-                const LONG at = (LONG)(first + step);
-                if (data[SlotOfSerial(g, at)].xValue > rightX) {
-                    end = at;
-                    break;
-                }
-            }
-        }
-        const LONG last = _FINDINDEX(data, g->bufferLen, first, end, FALSE, rightX);
+        HGLOBAL hData = g->hCurveData[n];
+        LPCURVE c = &g->curves[n];
+        LONG first, last;
+        sampleRange(g, n, data, *lpRect, near, first, last);
         if (near) {
             near->first[n] = first;
             near->last[n] = last;
