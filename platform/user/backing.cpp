@@ -28,6 +28,20 @@ bool isAncestor(const Window* a, const Window* w) {
     return false;
 }
 
+// The pixels of an area (window-surface coordinates) between the window
+// surface and a backing of the client at cs.
+void copyArea(Surface& s, ScrollBacking& b, const IRect& cs, const Region& area, bool toBacking) {
+    for (const IRect& r : area.rects()) {
+        const size_t bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            uint32_t* shown = s.row(y) + r.left;
+            uint32_t* kept = b.pixels.row(y - cs.top) + (r.left - cs.left + b.offset);
+            if (toBacking) std::memcpy(kept, shown, bytes);
+            else std::memcpy(shown, kept, bytes);
+        }
+    }
+}
+
 // Copies what the window surface lacks: everything visible after a scroll,
 // else what was drawn since the last time.
 void compose(Window* w) {
@@ -39,12 +53,7 @@ void compose(Window* w) {
     const IRect cs = clientRectInSurface(w);
     Region area = visibleRegion(w, true);
     if (!b.moved) area = area.intersect(b.pixels.dirty.offset(cs.left - b.offset, cs.top));
-    for (const IRect& r : area.rects()) {
-        const size_t bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
-        for (int32_t y = r.top; y < r.bottom; ++y)
-            std::memcpy(s.row(y) + r.left, b.pixels.row(y - cs.top) + (r.left - cs.left + b.offset),
-                        bytes);
-    }
+    copyArea(s, b, cs, area, false);
     if (!area.empty()) s.markDirty(area.bounds());
     b.pixels.dirty = IRect{};
     b.moved = false;
@@ -131,14 +140,7 @@ bool backingScroll(Window* w, int32_t dx) {
         b->offset = width / 2;
         // What the window shows now; the rest is painted before it shows.
         top->surface->sync();
-        const IRect cs = clientRectInSurface(w);
-        const Region shown = visibleRegion(w, true);
-        for (const IRect& r : shown.rects()) {
-            const size_t bytes = static_cast<size_t>(r.width()) * sizeof(uint32_t);
-            for (int32_t y = r.top; y < r.bottom; ++y)
-                std::memcpy(b->pixels.row(y - cs.top) + (r.left - cs.left + b->offset),
-                            top->surface->row(y) + r.left, bytes);
-        }
+        copyArea(*top->surface, *b, clientRectInSurface(w), visibleRegion(w, true), true);
         b->pixels.dirty = IRect{};
         w->backing = std::move(b);
         g_backed.push_back(w);
